@@ -1,0 +1,41 @@
+#include "ProgrammerLibrary.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+wxString ProgrammerLibrary::LibraryFileName() {
+    return wxDynamicLibrary::CanonicalizeName(BEXIL_LIBRARY_BASE_NAME, wxDL_LIBRARY);
+}
+
+wxString ProgrammerLibrary::LibraryPathBesideProgram() {
+    // An absolute path: neither the working directory nor any search path can
+    // put another file in the library's place.
+    const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
+    return wxFileName(program.GetPath(), LibraryFileName()).GetFullPath();
+}
+
+int ProgrammerLibrary::Load() {
+    return LoadFile(LibraryPathBesideProgram());
+}
+
+int ProgrammerLibrary::LoadFile(const wxString& path) {
+    if (!library.Load(path, wxDL_NOW | wxDL_QUIET)) return FILE_NOT_LOADED;
+
+    bool complete = true;
+    // Every name is looked up, so the log names every missing one.
+#define BEXIL_LOOK_UP(result, name, parameters)                                   \
+    name = reinterpret_cast<BexilCommand_##name>(library.GetSymbol(wxS(#name))); \
+    complete = complete && name != nullptr;
+    BEXIL_BOUND_COMMANDS(BEXIL_LOOK_UP)
+#undef BEXIL_LOOK_UP
+
+    return complete ? LOADED : ENTRY_POINT_MISSING;
+}
+
+void ProgrammerLibrary::Unload() {
+    if (!library.IsLoaded()) return;
+    library.Unload();
+#define BEXIL_FORGET(result, name, parameters) name = nullptr;
+    BEXIL_BOUND_COMMANDS(BEXIL_FORGET)
+#undef BEXIL_FORGET
+}
