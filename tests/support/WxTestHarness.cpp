@@ -1,0 +1,96 @@
+#include "WxTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+void GTestModalHook::ReportFailure(const wxString& message) {
+    ADD_FAILURE_AT(file ? file : __FILE__, file ? line : __LINE__) << message.ToStdString();
+}
+
+namespace {
+// Answers every modal dialog that no test expected, so a headless run never hangs.
+class LastResortModalHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        std::string what = dialog->GetTitle().ToStdString();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) what += ": " + box->GetMessage().ToStdString();
+        ADD_FAILURE() << "unexpected modal dialog " << what;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+LastResortModalHook* lastResort = nullptr;
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+    ADD_FAILURE_AT(file.ToStdString().c_str(), line)
+        << "wx assert in " << func.ToStdString() << ": " << cond.ToStdString() << " " << msg.ToStdString();
+}
+}  // namespace
+
+bool StartWx(int& argc, char** argv, wxApp* app) {
+    wxApp::SetInstance(app);
+    if (!wxEntryStart(argc, argv)) return false;
+    wxSetAssertHandler(FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    lastResort = new LastResortModalHook;
+    lastResort->Register();
+    return wxTheApp->CallOnInit();
+}
+
+void StopWx() {
+    DestroyTopLevelWindows();
+    if (wxTheApp) wxTheApp->OnExit();
+    if (lastResort) {
+        lastResort->Unregister();
+        delete lastResort;
+        lastResort = nullptr;
+    }
+    wxEntryCleanup();
+}
+
+void Pump(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void DestroyTopLevelWindows() {
+    while (!wxTopLevelWindows.empty()) {
+        wxWindow* window = wxTopLevelWindows.GetFirst()->GetData();
+        window->Destroy();
+        // Destroy() only schedules the deletion; let it happen.
+        if (wxTheApp) wxTheApp->ProcessIdle();
+        if (!wxTopLevelWindows.empty() && wxTopLevelWindows.GetFirst()->GetData() == window) delete window;
+    }
+    Pump(10);
+}
+
+LogCapture::LogCapture() : previous(wxLog::SetActiveTarget(this)) {}
+
+LogCapture::~LogCapture() { wxLog::SetActiveTarget(previous); }
+
+void LogCapture::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
+    all.push_back(message.ToStdString());
+    if (level <= wxLOG_Error) errors.push_back(message.ToStdString());
+}

@@ -1,0 +1,60 @@
+// Running wx inside a gtest process: one start per process, asserts and
+// unexpected modal dialogs become test failures, events are pumped on demand.
+//
+// Include this header (not <wx/testing.h> directly) to answer modal dialogs
+// with wxTEST_DIALOG: a dialog that was not expected fails the test.
+#ifndef BEXIL_TEST_WX_HARNESS_H
+#define BEXIL_TEST_WX_HARNESS_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+
+class GTestModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+#include <wx/testing.h>
+
+class GTestModalHook : public wxTestingModalHook {
+public:
+    GTestModalHook(const char* sourceFile = nullptr, int sourceLine = 0, const char* function = nullptr)
+        : wxTestingModalHook(sourceFile, sourceLine, function), file(sourceFile), line(sourceLine) {}
+
+protected:
+    void ReportFailure(const wxString& message) override;
+
+private:
+    const char* file;
+    int line;
+};
+
+// Starts wx with an application object that wx then owns. Call once per process.
+bool StartWx(int& argc, char** argv, wxApp* app);
+// Destroys what is left of the windows and shuts wx down.
+void StopWx();
+
+// Processes pending events for about the given time.
+void Pump(int milliseconds = 30);
+// Processes events until the condition holds; false on time-out.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+void DestroyTopLevelWindows();
+
+// Collects wx log messages of at least the given level while it exists.
+class LogCapture : public wxLog {
+public:
+    LogCapture();
+    ~LogCapture() override;
+    std::vector<std::string> errors;
+    std::vector<std::string> all;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
+
+private:
+    wxLog* previous;
+};
+
+#endif
