@@ -19,7 +19,8 @@ wxRect ClampMainWindowGeometry(long x, long y, long width, long height) {
     if (width + x < 0) x = 0;
     if (y > 10000) y = 0;
     if (height + y < 0) y = 0;
-    return wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
+    return wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                  static_cast<int>(height));
 }
 
 bool MainApp::OnInit() {
@@ -32,10 +33,9 @@ bool MainApp::OnInit() {
 
     config = new wxFileConfig("bexil_programmer", wxEmptyString, wxEmptyString, wxEmptyString,
                               wxCONFIG_USE_LOCAL_FILE);
-    const wxRect geometry = ClampMainWindowGeometry(config->ReadLong("/Main/PositionX", 0),
-                                                    config->ReadLong("/Main/PositionY", 0),
-                                                    config->ReadLong("/Main/Width", 1024),
-                                                    config->ReadLong("/Main/Height", 768));
+    const wxRect geometry = ClampMainWindowGeometry(
+        config->ReadLong("/Main/PositionX", 0), config->ReadLong("/Main/PositionY", 0),
+        config->ReadLong("/Main/Width", 1024), config->ReadLong("/Main/Height", 768));
 
     frame = new MainFrame(config, library, kTitle, geometry.GetPosition(), geometry.GetSize());
     frame->Show();

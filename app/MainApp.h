@@ -16,7 +16,7 @@ struct ProgrammerLibrary;
 wxRect ClampMainWindowGeometry(long x, long y, long width, long height);
 
 class MainApp : public wxApp {
-public:
+  public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;

@@ -1,6 +1,7 @@
 #include "AnswerCode.h"
 
-#define ANSWER_ROW(name) {#name, Answer::name}
+#define ANSWER_ROW(name) \
+    { #name, Answer::name }
 
 const AnswerCodeRow answerCodeTable[] = {
     ANSWER_ROW(OPEN_OK),

@@ -23,7 +23,7 @@ int ProgrammerLibrary::LoadFile(const wxString& path) {
 
     bool complete = true;
     // Every name is looked up, so the log names every missing one.
-#define BEXIL_LOOK_UP(result, name, parameters)                                   \
+#define BEXIL_LOOK_UP(result, name, parameters)                                  \
     name = reinterpret_cast<BexilCommand_##name>(library.GetSymbol(wxS(#name))); \
     complete = complete && name != nullptr;
     BEXIL_BOUND_COMMANDS(BEXIL_LOOK_UP)

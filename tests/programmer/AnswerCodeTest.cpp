@@ -57,7 +57,8 @@ TEST(AnswerCodeTable, HoldsThe33RowsInOrderEndingWithUnknown) {
 }
 
 TEST(AnswerCodeName, NamesEveryRowByItsExactCode) {
-    for (const NamedCode& row : kRows) EXPECT_STREQ(AnswerCodeName(row.code), row.name) << std::hex << row.code;
+    for (const NamedCode& row : kRows)
+        EXPECT_STREQ(AnswerCodeName(row.code), row.name) << std::hex << row.code;
 }
 
 TEST(AnswerCodeName, WordsWithoutTheirOwnRowAreUnknown) {
@@ -65,9 +66,7 @@ TEST(AnswerCodeName, WordsWithoutTheirOwnRowAreUnknown) {
         0x0006005A,  // a data answer
         3,           // two fatal flags at once
         0x00050003,  // analyser status words have no row
-        0x000D0100,
-        0x000B005A,
-        0x00000000,
+        0x000D0100, 0x000B005A, 0x00000000,
         0x10010000,  // high bits set: only exact matches count
     };
     for (AnswerCode code : unnamed) EXPECT_STREQ(AnswerCodeName(code), "UNKNOWN") << std::hex << code;

@@ -5,7 +5,7 @@
 #include <string>
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -14,20 +14,20 @@ public:
     const std::string& Path() const { return path; }
     std::string File(const std::string& name) const { return path + "/" + name; }
 
-private:
+  private:
     std::string path;
 };
 
 // A temporary HOME (with XDG_DATA_HOME and XDG_CONFIG_HOME inside it) for the
 // lifetime of the object; the previous values come back afterwards.
 class TempHome {
-public:
+  public:
     TempHome();
     ~TempHome();
     const std::string& Path() const { return folder.Path(); }
     std::string File(const std::string& name) const { return folder.File(name); }
 
-private:
+  private:
     TempFolder folder;
     std::string oldHome, oldData, oldConfig;
     bool hadHome, hadData, hadConfig;

@@ -17,10 +17,11 @@ void GTestModalHook::ReportFailure(const wxString& message) {
 namespace {
 // Answers every modal dialog that no test expected, so a headless run never hangs.
 class LastResortModalHook : public wxModalDialogHook {
-protected:
+  protected:
     int Enter(wxDialog* dialog) override {
         std::string what = dialog->GetTitle().ToStdString();
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) what += ": " + box->GetMessage().ToStdString();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            what += ": " + box->GetMessage().ToStdString();
         ADD_FAILURE() << "unexpected modal dialog " << what;
         return wxID_CANCEL;
     }
@@ -88,7 +89,9 @@ void DestroyTopLevelWindows() {
 
 LogCapture::LogCapture() : previous(wxLog::SetActiveTarget(this)) {}
 
-LogCapture::~LogCapture() { wxLog::SetActiveTarget(previous); }
+LogCapture::~LogCapture() {
+    wxLog::SetActiveTarget(previous);
+}
 
 void LogCapture::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
     all.push_back(message.ToStdString());

@@ -19,14 +19,14 @@ class GTestModalHook;
 #include <wx/testing.h>
 
 class GTestModalHook : public wxTestingModalHook {
-public:
+  public:
     GTestModalHook(const char* sourceFile = nullptr, int sourceLine = 0, const char* function = nullptr)
         : wxTestingModalHook(sourceFile, sourceLine, function), file(sourceFile), line(sourceLine) {}
 
-protected:
+  protected:
     void ReportFailure(const wxString& message) override;
 
-private:
+  private:
     const char* file;
     int line;
 };
@@ -44,16 +44,16 @@ void DestroyTopLevelWindows();
 
 // Collects wx log messages of at least the given level while it exists.
 class LogCapture : public wxLog {
-public:
+  public:
     LogCapture();
     ~LogCapture() override;
     std::vector<std::string> errors;
     std::vector<std::string> all;
 
-protected:
+  protected:
     void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
 
-private:
+  private:
     wxLog* previous;
 };
 
