@@ -1,0 +1,38 @@
+// The 24LC02 I2C serial EEPROM: 256 bytes on SDA = D, SCL = C; Write, Read
+// and Verify with a supply voltage and a verify-after-write setting.
+#ifndef BEXIL_DEVICE_24LC02_H
+#define BEXIL_DEVICE_24LC02_H
+
+#include "Device.h"
+
+class wxBoolProperty;
+class wxFloatProperty;
+
+class Device24LC02 : public Device {
+  public:
+    Device24LC02() { actionColumns = 3; }
+    wxString GetName() override;
+    wxString GetDescription() override;
+    wxString GetHint() override;
+    int GetWordCount(int m) override;
+    void CreateActions() override;
+    void CreateSettings() override;
+
+    void OnWrite();
+    void OnRead();
+    void OnVerify();
+
+    // Results of ReadChip.
+    enum ReadResult { READ_OK = 0, READ_OPEN_FAILED = 1, READ_DATA_FAILED = 2 };
+    // Reads the whole chip into data (intoData) or verifyData.
+    int ReadChip(bool intoData);
+
+    wxFloatProperty* supplyVoltage = nullptr;
+    wxBoolProperty* verifyAfterWrite = nullptr;
+
+  private:
+    int32_t SupplyMillivolts();
+    bool OpenProgrammer();
+};
+
+#endif
