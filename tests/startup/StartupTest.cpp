@@ -1,0 +1,95 @@
+// The program started with the simulated driver library beside it: the main
+// frame opens at the remembered, clamped place, and its close stores it again.
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+#include <wx/frame.h>
+#include <wx/sstream.h>
+
+#include "MainApp.h"
+#include "MainFrame.h"
+#include "ProgrammerLibrary.h"
+#include "TempFolder.h"
+#include "WxTestHarness.h"
+
+namespace {
+int savedArgc;
+char** savedArgv;
+
+struct StartedProgram {
+    TempHome home;
+    TempFolder bench;
+    MainApp* app = nullptr;
+
+    explicit StartedProgram(const std::string& configText) {
+        if (!configText.empty()) WriteWholeFile(home.File(".bexil_programmer"), configText);
+        // A bench with one box and no chip keeps the run quick and self-contained.
+        WriteWholeFile(bench.File("bench.ini"), "[box 00A1B2]\nchip = none\n");
+        setenv("BEXIL_BENCH", bench.File("bench.ini").c_str(), 1);
+        app = new MainApp;
+        started = StartWx(savedArgc, savedArgv, app);
+    }
+    ~StartedProgram() {
+        Stop();
+        unsetenv("BEXIL_BENCH");
+    }
+    // Ends the program as the toolkit does: the application's exit unloads
+    // the library and writes the configuration.
+    void Stop() {
+        if (started) StopWx();
+        started = false;
+    }
+    void CloseFrame() {
+        app->frame->Close();
+        // The frame destroys itself at the next idle time.
+        PumpUntil([] { return wxTopLevelWindows.empty(); });
+    }
+    wxString StoredValue(const wxString& key) {
+        wxStringInputStream text(ReadWholeFile(home.File(".bexil_programmer")));
+        wxFileConfig stored(text);
+        return stored.Read(key, "missing");
+    }
+    bool started = false;
+};
+}  // namespace
+
+TEST(Startup, OpensTheFrameAtTheClampedGeometryAndStoresItOnClose) {
+    StartedProgram program("[Main]\nPositionX=10001\nPositionY=64\nWidth=900\nHeight=600\n");
+    ASSERT_TRUE(program.started);
+    MainApp* app = program.app;
+    ASSERT_NE(app->frame, nullptr);
+    ASSERT_NE(app->config, nullptr);
+    EXPECT_EQ(app->exitCode, 0);
+    EXPECT_TRUE(app->library->library.IsLoaded());
+    wxFrame* frame = app->frame;
+    ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    Pump(100);
+    EXPECT_EQ(frame->GetTitle(), "Bexil Programmer Demo");
+    EXPECT_EQ(frame->GetPosition(), wxPoint(0, 64));
+    EXPECT_EQ(frame->GetSize(), wxSize(900, 600));
+
+    program.CloseFrame();
+    program.Stop();
+    EXPECT_EQ(program.StoredValue("/Main/PositionX"), "0");
+    EXPECT_EQ(program.StoredValue("/Main/PositionY"), "64");
+    EXPECT_EQ(program.StoredValue("/Main/Width"), "900");
+    EXPECT_EQ(program.StoredValue("/Main/Height"), "600");
+    EXPECT_EQ(program.StoredValue("/Main/Maximized"), "0");
+}
+
+TEST(Startup, WithoutConfigurationOpensAtTheOriginWithTheDefaultSize) {
+    StartedProgram program("");
+    ASSERT_TRUE(program.started);
+    wxFrame* frame = program.app->frame;
+    ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    Pump(100);
+    EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(frame->GetSize(), wxSize(1024, 768));
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    savedArgc = argc;
+    savedArgv = argv;
+    return RUN_ALL_TESTS();
+}
