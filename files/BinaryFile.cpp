@@ -1,23 +1,23 @@
 #include "BinaryFile.h"
 
-#include <wx/log.h>
-#include <wx/wfstream.h>
+#include <cstdio>
 
+#include <wx/wxcrt.h>
+
+// Plain C streams: the toolkit's file classes close a file a second time
+// when the first close reports a write error.
 bool WriteBinaryFile(const wxString& path, const std::vector<unsigned char>& bytes) {
-    // The toolkit's own error messages would come on top of the caller's box.
-    wxLogNull quiet;
-    wxFFileOutputStream stream(path, "wb");
-    if (!stream.IsOk()) return false;
-    if (!bytes.empty()) stream.WriteAll(bytes.data(), bytes.size());
-    const bool written = stream.IsOk();
-    return stream.Close() && written;
+    FILE* file = wxFopen(path, "wb");
+    if (!file) return false;
+    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+    return std::fclose(file) == 0 && written;
 }
 
 long ReadBinaryFile(const wxString& path, std::vector<unsigned char>& bytes) {
-    wxLogNull quiet;
-    wxFFileInputStream stream(path, "rb");
-    if (!stream.IsOk()) return -1;
-    if (bytes.empty()) return 0;
-    stream.ReadAll(bytes.data(), bytes.size());
-    return static_cast<long>(stream.LastRead());
+    FILE* file = wxFopen(path, "rb");
+    if (!file) return -1;
+    const std::size_t count = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return static_cast<long>(count);
 }

@@ -6,7 +6,8 @@
 #include <wx/convauto.h>
 #include <wx/log.h>
 #include <wx/textfile.h>
-#include <wx/wfstream.h>
+
+#include "BinaryFile.h"
 
 namespace {
 constexpr std::size_t bytesPerRecord = 16;
@@ -80,13 +81,8 @@ std::string FormatIntelHex(const std::vector<unsigned char>& image,
 
 bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& image,
                        const std::vector<std::size_t>& memorySizes) {
-    wxLogNull quiet;
-    wxFFileOutputStream stream(path, "wb");
-    if (!stream.IsOk()) return false;
     const std::string text = FormatIntelHex(image, memorySizes);
-    stream.WriteAll(text.data(), text.size());
-    const bool written = stream.IsOk();
-    return stream.Close() && written;
+    return WriteBinaryFile(path, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned char>& image) {

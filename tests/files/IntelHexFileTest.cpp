@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numeric>
+#include <random>
+
+#include "BinaryFile.h"
+#include "IntelHexFile.h"
+#include "TempFolder.h"
+
+namespace {
+std::vector<unsigned char> Counting(std::size_t size) {
+    std::vector<unsigned char> bytes(size);
+    std::iota(bytes.begin(), bytes.end(), 0);
+    return bytes;
+}
+
+std::vector<unsigned char> Random(std::size_t size) {
+    std::mt19937 generator(size);
+    std::vector<unsigned char> bytes(size);
+    for (auto& byte : bytes) byte = static_cast<unsigned char>(generator());
+    return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+void RunCommand(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::vector<unsigned char> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+}  // namespace
+
+TEST(IntelHexFormat, SmallImageHasSixteenRecordsAndNoAddressRecord) {
+    const std::vector<std::string> lines = Lines(FormatIntelHex(Counting(256), {256}));
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines.front(), ":10000000000102030405060708090A0B0C0D0E0F78");
+    EXPECT_EQ(lines.back(), ":00000001FF");
+}
+
+TEST(IntelHexFormat, MemoriesStartNewRecordsAndEmptyImageHasOnlyTheEnd) {
+    EXPECT_EQ(FormatIntelHex({}, {}), ":00000001FF\r\n");
+    const std::vector<std::string> lines = Lines(FormatIntelHex(Counting(40), {20, 20}));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(0, 9), ":10000000");
+    EXPECT_EQ(lines[1], ":0400100010111213A6");
+    EXPECT_EQ(lines[2].substr(0, 9), ":10001400");
+    EXPECT_EQ(lines[3].substr(0, 9), ":04002400");
+}
+
+// srec_cat writes the same record layout; its text must equal ours to the byte.
+TEST(IntelHexFormat, OneMebibyteMatchesSrecCatAndLinearAddressRecords) {
+    TempFolder folder;
+    const std::vector<unsigned char> image = Random(1048576);
+    ASSERT_TRUE(WriteBinaryFile(folder.File("in.bin"), image));
+    ASSERT_TRUE(WriteIntelHexFile(folder.File("ours.hex"), image, {image.size()}));
+    RunCommand("srec_cat " + folder.File("in.bin") + " -binary -o " + folder.File("theirs.hex") +
+               " -intel -Output_Block_Size=16 -enable=optional-address -CRLF");
+    const std::string ours = ReadWholeFile(folder.File("ours.hex"));
+    EXPECT_TRUE(ours == ReadWholeFile(folder.File("theirs.hex")));
+
+    const std::vector<std::string> lines = Lines(ours);
+    EXPECT_EQ(lines.size(), 65536u + 15u + 1u);
+    EXPECT_EQ(lines[4096], ":020000040001F9");
+    EXPECT_EQ(lines[4097].substr(0, 9), ":10000000");
+    EXPECT_EQ(lines[15 * 4097 - 1], ":02000004000FEB");
+
+    // And two other readers take our file back to the same bytes.
+    RunCommand("objcopy -I ihex -O binary " + folder.File("ours.hex") + " " + folder.File("objcopy.bin"));
+    RunCommand("/usr/bin/python3 -c \"from intelhex import IntelHex; IntelHex('" + folder.File("ours.hex") +
+               "').tobinfile('" + folder.File("python.bin") + "')\"");
+    EXPECT_TRUE(Bytes(ReadWholeFile(folder.File("objcopy.bin"))) == image);
+    EXPECT_TRUE(Bytes(ReadWholeFile(folder.File("python.bin"))) == image);
+}
+
+TEST(IntelHexFormat, ReadsWhatObjcopyWritesWithSegmentRecords) {
+    TempFolder folder;
+    const std::vector<unsigned char> image = Random(200000);
+    ASSERT_TRUE(WriteBinaryFile(folder.File("in.bin"), image));
+    RunCommand("objcopy -I binary -O ihex " + folder.File("in.bin") + " " + folder.File("objcopy.hex"));
+    ASSERT_NE(ReadWholeFile(folder.File("objcopy.hex")).find(":02000002"), std::string::npos);
+    std::vector<unsigned char> read(image.size());
+    ASSERT_TRUE(ReadIntelHexFile(folder.File("objcopy.hex"), read));
+    EXPECT_TRUE(read == image);
+}
+
+struct LinesCase {
+    const char* name;
+    std::vector<wxString> lines;
+    std::size_t imageSize;
+    std::vector<std::pair<std::size_t, unsigned char>> expected;  // all other bytes stay 0xEE
+};
+
+TEST(IntelHexFormat, ReaderRules) {
+    const std::vector<LinesCase> cases = {
+        {"lower-case digits", {":02000000ab12bb"}, 16, {{0, 0xAB}, {1, 0x12}}},
+        {"wrong checksum still loads", {":0200040011220000"}, 16, {{4, 0x11}, {5, 0x22}}},
+        {"blank before colon skipped", {" :0100000011EE"}, 16, {}},
+        {"too short a line skipped", {":01000000"}, 16, {}},
+        {"segment record", {":020000021000EC", ":0100000055AA"}, 0x10010, {{0x10000, 0x55}}},
+        {"linear record", {":020000040001F9", ":0100020066AA"}, 0x10010, {{0x10002, 0x66}}},
+        {"beyond the image dropped", {":0102000077AA", ":010000F088AA"}, 256, {}},
+        {"nothing after the end record", {":0100000011EE", ":00000001FF", ":0100010022DC"}, 16, {{0, 0x11}}},
+        {"later record wins", {":0100030011EB", ":0100030022DA"}, 16, {{3, 0x22}}},
+        {"bad high digit gives nibble F", {":01000000G1AA"}, 16, {{0, 0xF1}}},
+        {"bad low digit gives FF", {":010000001GAA"}, 16, {{0, 0xFF}}},
+        {"other record types ignored",
+         {":0400000300001000E9", ":020000050000F9", ":0300000411223322"},
+         16,
+         {}},
+        {"count beyond the line", {":05000000AABB"}, 16, {{0, 0xAA}, {1, 0xBB}}},
+        {"odd trailing character ignored", {":0100000033CCF"}, 16, {{0, 0x33}}},
+    };
+    for (const LinesCase& c : cases) {
+        std::vector<unsigned char> image(c.imageSize, 0xEE);
+        ApplyIntelHexLines(c.lines, image);
+        std::vector<unsigned char> expected(c.imageSize, 0xEE);
+        for (const auto& [address, value] : c.expected) expected[address] = value;
+        EXPECT_TRUE(image == expected) << c.name;
+    }
+}
+
+TEST(IntelHexFormat, ReaderFileFacts) {
+    TempFolder folder;
+    std::vector<unsigned char> image(16, 0xEE);
+    EXPECT_FALSE(ReadIntelHexFile(folder.File("missing.hex"), image));
+    WriteWholeFile(folder.File("empty.hex"), "");
+    EXPECT_TRUE(ReadIntelHexFile(folder.File("empty.hex"), image));
+    // Lone CR line ends and a file without an end record.
+    WriteWholeFile(folder.File("cr.hex"), ":0100000011EE\r:0100010022DC");
+    EXPECT_TRUE(ReadIntelHexFile(folder.File("cr.hex"), image));
+    EXPECT_EQ(image[0], 0x11);
+    EXPECT_EQ(image[1], 0x22);
+    EXPECT_EQ(image[2], 0xEE);
+}
