@@ -1,6 +1,7 @@
 #include "MainApp.h"
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "MainFrame.h"
@@ -26,6 +27,8 @@ wxRect ClampMainWindowGeometry(long x, long y, long width, long height) {
 bool MainApp::OnInit() {
     library = new ProgrammerLibrary;
     if (library->Load() != ProgrammerLibrary::LOADED) {
+        // Show the names of missing entry points before the box that ends the program.
+        wxLog::FlushActive();
         wxMessageBox("Cannot load bexil.dll library!", kTitle, wxICON_ERROR);
         exitCode = 1;
         return true;
