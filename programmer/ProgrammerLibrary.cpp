@@ -3,6 +3,10 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+#ifdef __WINDOWS__
+#include <windows.h>
+#endif
+
 wxString ProgrammerLibrary::LibraryFileName() {
     return wxDynamicLibrary::CanonicalizeName(BEXIL_LIBRARY_BASE_NAME, wxDL_LIBRARY);
 }
@@ -19,6 +23,11 @@ int ProgrammerLibrary::Load() {
 }
 
 int ProgrammerLibrary::LoadFile(const wxString& path) {
+#ifdef __WINDOWS__
+    // The library's own dependencies come from the program's folder and the
+    // system folders only, never from the working directory.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+#endif
     if (!library.Load(path, wxDL_NOW | wxDL_QUIET)) return FILE_NOT_LOADED;
 
     bool complete = true;
