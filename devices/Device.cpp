@@ -128,7 +128,7 @@ void Device::RefreshBitAliases() {
 }
 
 void Device::ApplyBitAlias(int i) {
-    const wxString text = bitAliasProperties[i]->GetValueAsString();
+    const wxString text = bitAliasProperties[i]->GetValue().MakeString();
     const int memory = bitAliasMemory[i];
     const int bitCount = bitAliasBitCount[i];
     const int bitsPerWord = 8 * GetWordWidth(memory);
