@@ -1,0 +1,26 @@
+// The answer words waiting for the caller, oldest first. No fixed limit: a
+// bulk read keeps tens of thousands outstanding.
+#ifndef BEXIL_SIM_ANSWER_QUEUE_H
+#define BEXIL_SIM_ANSWER_QUEUE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+namespace sim {
+
+class AnswerQueue {
+  public:
+    void Push(uint32_t answer) { answers_.push_back(answer); }
+    bool Pop(uint32_t& answer);
+    // Moves up to `maximum` answers into `buffer`; returns how many.
+    std::size_t Take(uint32_t* buffer, std::size_t maximum);
+    std::size_t Size() const { return answers_.size(); }
+
+  private:
+    std::deque<uint32_t> answers_;
+};
+
+}  // namespace sim
+
+#endif

@@ -1,0 +1,42 @@
+// What a bench file describes: the boxes, their chips and faults, and the
+// global settings.
+#ifndef BEXIL_SIM_BENCH_CONFIG_H
+#define BEXIL_SIM_BENCH_CONFIG_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ChipOptions.h"
+
+namespace sim {
+
+// One step of the traffic another I2C master on the bench sends while the
+// analyser runs.
+struct I2CTrafficStep {
+    enum Kind { START, STOP, WRITE, READ_ACK, READ_NACK } kind;
+    uint8_t value;
+};
+
+struct BoxConfig {
+    uint32_t serial = 0;
+    ChipOptions chip;
+    std::string imagePath;                 // empty: contents live only in memory
+    std::vector<uint8_t> initialContents;  // for a missing image; empty: erased chip
+    long unplugAfter = -1;                 // answers until the box vanishes; -1 never
+    bool goButtonPressed = false;
+    int vppCurrentMa = 0;  // what the target draws from VPP
+    std::vector<I2CTrafficStep> i2cTraffic;
+    int sourceLine = 0;  // line of the [box] header, for messages
+};
+
+struct BenchConfig {
+    std::vector<BoxConfig> boxes;
+    std::string tracePath;
+    bool realtime = false;
+    std::string identity;  // names the bench for the cross-process box locks
+};
+
+}  // namespace sim
+
+#endif

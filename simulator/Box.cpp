@@ -1,0 +1,250 @@
+#include "Box.h"
+
+#include <cstdio>
+
+#include "Chip24LC02.h"
+#include "Chip93LC46B.h"
+#include "ChipDS18B20.h"
+#include "ChipM25P80.h"
+#include "ImageFile.h"
+
+namespace sim {
+
+namespace {
+constexpr int VDD_MINIMUM_MV = 1800;
+constexpr int VDD_MAXIMUM_MV = 5500;
+constexpr int VPP_MINIMUM_MV = 5000;
+constexpr int VPP_MAXIMUM_MV = 14000;
+constexpr int CURRENT_LIMIT_MINIMUM_UA = 1000;
+constexpr int CURRENT_LIMIT_MAXIMUM_UA = 200000;
+constexpr int VPP_CURRENT_LIMIT_UA = 50000;
+}  // namespace
+
+std::unique_ptr<Chip> MakeChip(const ChipOptions& options, uint32_t boxSerial) {
+    switch (options.kind) {
+        case ChipKind::EEPROM_24LC02:
+            return std::make_unique<Chip24LC02>(options);
+        case ChipKind::EEPROM_93LC46B:
+            return std::make_unique<Chip93LC46B>(options);
+        case ChipKind::FLASH_M25P80:
+            return std::make_unique<ChipM25P80>(options);
+        case ChipKind::THERMOMETER_DS18B20:
+            return std::make_unique<ChipDS18B20>(options, boxSerial);
+        case ChipKind::NONE:
+            break;
+    }
+    return nullptr;
+}
+
+Box::Box(const BoxConfig& config, const std::string& benchIdentity, VirtualClock& clock)
+    : config_(config),
+      lock_(benchIdentity, config.serial),
+      chip_(MakeChip(config.chip, config.serial)),
+      bus_(clock),
+      shifter_(bus_),
+      i2c_(bus_),
+      oneWire_(bus_) {
+    bus_.AttachChip(chip_.get());
+    bus_.SetSupply(0);
+    shifter_.Reset();
+    i2c_.Reset();
+}
+
+Box::~Box() = default;
+
+bool Box::LoadImage(std::string& error) {
+    if (!chip_) return true;
+    if (config_.imagePath.empty()) {
+        if (!config_.initialContents.empty()) chip_->LoadMemory(config_.initialContents);
+        return true;
+    }
+    const std::size_t size = ChipImageSize(config_.chip.kind);
+    std::vector<uint8_t> contents;
+    switch (ReadImageFile(config_.imagePath, contents, error)) {
+        case ImageRead::FAILED:
+            error = "cannot read image '" + config_.imagePath + "': " + error;
+            return false;
+        case ImageRead::MISSING:
+            if (!config_.initialContents.empty()) {
+                chip_->LoadMemory(config_.initialContents);
+                std::string writeError;
+                if (!WriteImageFileAtomically(config_.imagePath, chip_->Memory(), writeError)) {
+                    std::fprintf(stderr, "bexil: cannot create image '%s': %s\n", config_.imagePath.c_str(),
+                                 writeError.c_str());
+                }
+            }
+            return true;
+        case ImageRead::OK:
+            break;
+    }
+    if (contents.size() != size) {
+        error = "image '" + config_.imagePath + "' has " + std::to_string(contents.size()) + " bytes, a " +
+                ChipKindName(config_.chip.kind) + " holds " + std::to_string(size);
+        return false;
+    }
+    chip_->LoadMemory(contents);
+    return true;
+}
+
+void Box::SaveImage() {
+    if (!chip_ || config_.imagePath.empty() || !chip_->MemoryChanged()) return;
+    std::string error;
+    if (WriteImageFileAtomically(config_.imagePath, chip_->Memory(), error)) {
+        chip_->MarkMemorySaved();
+    } else {
+        std::fprintf(stderr, "bexil: cannot write image '%s': %s\n", config_.imagePath.c_str(),
+                     error.c_str());
+    }
+}
+
+bool Box::CountAnswer() {
+    ++answersGiven_;
+    return config_.unplugAfter >= 0 && answersGiven_ >= config_.unplugAfter;
+}
+
+void Box::Vanish() {
+    vanished_ = true;
+    Close();
+}
+
+void Box::Open(VcdTrace* trace) {
+    bus_.AttachTrace(trace);
+    shifter_.Reset();
+    i2c_.Reset();
+    led_ = 0;
+}
+
+void Box::Close() {
+    PowerOffAll();
+    bus_.Reset();
+    bus_.AttachTrace(nullptr);
+    lock_.Release();
+    SaveImage();
+}
+
+int Box::ChipDrawMilliamperes() const {
+    if (!chip_) return 0;
+    if (config_.chip.kind == ChipKind::THERMOMETER_DS18B20 && config_.chip.parasite) return 0;
+    return chip_->SupplyCurrentMilliamperes();
+}
+
+AnswerCode Box::PowerOnVdd(int32_t currentLimitMicroamperes, int32_t millivolts) {
+    if (currentLimitMicroamperes < CURRENT_LIMIT_MINIMUM_UA ||
+        currentLimitMicroamperes > CURRENT_LIMIT_MAXIMUM_UA) {
+        return Answer::WRONG_INPUT;
+    }
+    if (millivolts < VDD_MINIMUM_MV || millivolts > VDD_MAXIMUM_MV) return Answer::POWERON_WRONG_LEVEL;
+    if (static_cast<long>(ChipDrawMilliamperes()) * 1000 > currentLimitMicroamperes) {
+        PowerOffAll();
+        return Answer::POWERON_OCURR;
+    }
+    vddMillivolts_ = millivolts;
+    bus_.SetSupply(millivolts);
+    return Answer::POWERON_OK;
+}
+
+void Box::PowerOffVdd() {
+    vddMillivolts_ = 0;
+    bus_.SetSupply(0);
+}
+
+AnswerCode Box::PowerOnVpp(int32_t millivolts) {
+    if (millivolts < VPP_MINIMUM_MV || millivolts > VPP_MAXIMUM_MV) return Answer::VPP_WRONG_LEVEL;
+    if (static_cast<long>(config_.vppCurrentMa) * 1000 > VPP_CURRENT_LIMIT_UA) {
+        PowerOffAll();
+        return Answer::VPP_OCURR;
+    }
+    vppMillivolts_ = millivolts;
+    return Answer::VPP_OK;
+}
+
+void Box::PowerOffVpp() {
+    vppMillivolts_ = 0;
+}
+
+void Box::PowerOffAll() {
+    PowerOffVpp();
+    PowerOffVdd();
+}
+
+AnswerCode Box::SupplyVoltage() const {
+    const int tenths = (vddMillivolts_ + 50) / 100;
+    return Answer::SUPPLY_VOLTAGE_CODE | static_cast<AnswerCode>(tenths & 0xFF);
+}
+
+AnswerCode Box::GoButton() const {
+    return config_.goButtonPressed ? Answer::GO_BUTTON_PRESSED : Answer::GO_BUTTON_NOT_PRESSED;
+}
+
+void Box::SetPins(uint32_t pinWord) {
+    PinMask low = 0, high = 0, released = 0;
+    for (int pin = 0; pin < PIN_COUNT; ++pin) {
+        const PinMask bit = static_cast<PinMask>(1u << pin);
+        switch (PinCodeOf(pinWord, pin)) {
+            case PIN_HIGH_Z:
+                released |= bit;
+                break;
+            case PIN_LOW:
+                low |= bit;
+                break;
+            case PIN_HIGH:
+                high |= bit;
+                break;
+            default:
+                break;
+        }
+    }
+    bus_.Apply(low, high, released);
+}
+
+void Box::SetPullUpDowns(uint32_t pinWord) {
+    if (pinWord == 0) {
+        bus_.SetPullUps(0);
+        return;
+    }
+    PinMask pullUps = bus_.PullUps();
+    for (int pin = 0; pin < PIN_COUNT; ++pin) {
+        const PinMask bit = static_cast<PinMask>(1u << pin);
+        const int code = PinCodeOf(pinWord, pin);
+        // Code 2 switches the pull-up on; 1 and 3 switch it off (a pin that
+        // nobody drives reads low anyway, so a pull-down changes nothing).
+        if (code == 2) pullUps |= bit;
+        if (code == 1 || code == 3) pullUps &= static_cast<PinMask>(~bit);
+    }
+    bus_.SetPullUps(pullUps);
+}
+
+AnswerCode Box::GetPins() {
+    bus_.AdvanceTo(bus_.Now());
+    return Answer::GETPINS_CODE | bus_.Levels();
+}
+
+}  // namespace sim
+
+namespace sim {
+
+void Box::PlayI2CTraffic() {
+    I2CEngine benchMaster(bus_);
+    benchMaster.Reset();
+    for (const I2CTrafficStep& step : config_.i2cTraffic) {
+        switch (step.kind) {
+            case I2CTrafficStep::START:
+                benchMaster.Start();
+                break;
+            case I2CTrafficStep::STOP:
+                benchMaster.Stop();
+                break;
+            case I2CTrafficStep::WRITE:
+                benchMaster.WriteByte(step.value);
+                break;
+            case I2CTrafficStep::READ_ACK:
+                benchMaster.ReadByte(true);
+                break;
+            case I2CTrafficStep::READ_NACK:
+                benchMaster.ReadByte(false);
+                break;
+        }
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,97 @@
+#include "Chip.h"
+
+namespace sim {
+
+const char* ChipKindName(ChipKind kind) {
+    switch (kind) {
+        case ChipKind::EEPROM_24LC02:
+            return "24LC02";
+        case ChipKind::EEPROM_93LC46B:
+            return "93LC46B";
+        case ChipKind::FLASH_M25P80:
+            return "M25P80";
+        case ChipKind::THERMOMETER_DS18B20:
+            return "DS18B20";
+        case ChipKind::NONE:
+            break;
+    }
+    return "none";
+}
+
+std::size_t ChipImageSize(ChipKind kind) {
+    switch (kind) {
+        case ChipKind::EEPROM_24LC02:
+            return 256;
+        case ChipKind::EEPROM_93LC46B:
+            return 128;
+        case ChipKind::FLASH_M25P80:
+            return 1u << 20;
+        case ChipKind::THERMOMETER_DS18B20:
+            return 3;  // TH, TL, configuration
+        case ChipKind::NONE:
+            break;
+    }
+    return 0;
+}
+
+Chip::Chip(const ChipOptions& options)
+    : options_(options),
+      memory_(ChipImageSize(options.kind), 0xFF),
+      stuckMask_(ChipImageSize(options.kind), 0) {
+    for (const auto& [address, mask] : options_.stuckBits) {
+        if (address < stuckMask_.size()) stuckMask_[address] = mask;
+    }
+}
+
+Chip::~Chip() = default;
+
+void Chip::OnSupply(int millivolts, BusLevels levels, Nanoseconds now) {
+    supplyMillivolts_ = millivolts;
+    const bool usable = SupplyUsable(millivolts);
+    if (usable && !powered_) {
+        powered_ = true;
+        OnPowerUp(now);
+        OnPins(levels, now);
+    } else if (!usable && powered_) {
+        powered_ = false;
+        OnPowerDown();
+    }
+}
+
+void Chip::OnPowerDown() {
+    Release();
+    nextEvent_ = NEVER;
+}
+
+void Chip::LoadMemory(const std::vector<uint8_t>& contents) {
+    memory_ = contents;
+    memory_.resize(stuckMask_.size(), 0xFF);
+    memoryChanged_ = false;
+}
+
+void Chip::WriteMemory(std::size_t address, uint8_t value) {
+    const uint8_t stored = value & static_cast<uint8_t>(~stuckMask_[address]);
+    if (memory_[address] != stored) {
+        memory_[address] = stored;
+        memoryChanged_ = true;
+    }
+}
+
+bool Chip::GarbageBit() {
+    // 16-bit Galois LFSR: deterministic from run to run.
+    const bool bit = (garbageState_ & 1u) != 0;
+    garbageState_ = (garbageState_ >> 1) ^ (bit ? 0xB400u : 0u);
+    return bit;
+}
+
+void Chip::Drive(PinMask pin, bool high) {
+    if (high) {
+        pullsLow_ &= static_cast<PinMask>(~pin);
+        drivesHigh_ |= pin;
+    } else {
+        drivesHigh_ &= static_cast<PinMask>(~pin);
+        pullsLow_ |= pin;
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,358 @@
+#include "ChipDS18B20.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+constexpr PinMask DQ = PIN_P;
+constexpr Nanoseconds RESET_MINIMUM = 480 * MICROSECOND;
+constexpr Nanoseconds PRESENCE_DELAY = 30 * MICROSECOND;
+constexpr Nanoseconds PRESENCE_LENGTH = 120 * MICROSECOND;
+constexpr Nanoseconds SAMPLE_DELAY = 30 * MICROSECOND;
+constexpr Nanoseconds ZERO_HOLD = 30 * MICROSECOND;
+constexpr Nanoseconds STRONG_PULL_UP_WINDOW = 40 * MICROSECOND;  // rest of the slot + 10 us
+constexpr Nanoseconds CONVERSION_9_BITS = 93750 * MICROSECOND;
+constexpr uint16_t POWER_UP_TEMPERATURE = 0x0550;  // 85 degrees C
+}  // namespace
+
+uint8_t ChipDS18B20::Crc8(const uint8_t* data, std::size_t length) {
+    uint8_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        uint8_t byte = data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            const bool mix = ((crc ^ byte) & 1u) != 0;
+            crc = static_cast<uint8_t>(crc >> 1);
+            if (mix) crc ^= 0x8C;
+            byte = static_cast<uint8_t>(byte >> 1);
+        }
+    }
+    return crc;
+}
+
+uint16_t ChipDS18B20::TemperatureWord(double celsius) {
+    return static_cast<uint16_t>(static_cast<int16_t>(std::lround(celsius * 16.0)));
+}
+
+ChipDS18B20::ChipDS18B20(const ChipOptions& options, uint32_t boxSerial) : Chip(options) {
+    LoadMemory({0x4B, 0x46, 0x7F});  // factory TH, TL and configuration (12 bits)
+    rom_ = {0x28,
+            static_cast<uint8_t>(boxSerial),
+            static_cast<uint8_t>(boxSerial >> 8),
+            static_cast<uint8_t>(boxSerial >> 16),
+            static_cast<uint8_t>(boxSerial >> 24),
+            0x5E,
+            0x00,
+            0};
+    rom_[7] = Crc8(rom_.data(), 7);
+}
+
+bool ChipDS18B20::SupplyUsable(int millivolts) const {
+    // Under parasite power the chip lives off the pulled-up data line.
+    return Options().parasite || (millivolts >= 3000 && millivolts <= 5500);
+}
+
+void ChipDS18B20::OnPowerUp(Nanoseconds /*now*/) {
+    Release();
+    previous_ = 0;
+    masterFall_ = NEVER;
+    event_ = Event::NONE;
+    state_ = State::IDLE;
+    conversionEnd_ = NEVER;
+    scratchpad_ = {static_cast<uint8_t>(POWER_UP_TEMPERATURE & 0xFF),
+                   static_cast<uint8_t>(POWER_UP_TEMPERATURE >> 8),
+                   ReadMemory(0),
+                   ReadMemory(1),
+                   static_cast<uint8_t>((ReadMemory(2) & 0x60) | 0x1F),
+                   0xFF,
+                   0x0C,
+                   0x10,
+                   0};
+    UpdateScratchpadCrc();
+    nextEvent_ = NEVER;
+}
+
+void ChipDS18B20::UpdateScratchpadCrc() {
+    scratchpad_[8] = Crc8(scratchpad_.data(), 8);
+}
+
+Nanoseconds ChipDS18B20::ConversionTime() const {
+    const int resolution = (scratchpad_[4] >> 5) & 3;
+    return CONVERSION_9_BITS << resolution;
+}
+
+bool ChipDS18B20::AlarmCondition() const {
+    const int whole = static_cast<int16_t>(scratchpad_[0] | (scratchpad_[1] << 8)) / 16;
+    return whole >= static_cast<int8_t>(scratchpad_[2]) || whole <= static_cast<int8_t>(scratchpad_[3]);
+}
+
+void ChipDS18B20::Schedule(Event event, Nanoseconds at) {
+    event_ = event;
+    nextEvent_ = std::min(at, conversionEnd_);
+    eventAt_ = at;
+}
+
+void ChipDS18B20::OnPins(BusLevels levels, Nanoseconds now) {
+    if (event_ != Event::NONE && now >= eventAt_) OnEvent(levels, now);
+    if (conversionEnd_ != NEVER) {
+        if (conversionNeedsStrongPullUp_) {
+            // Under parasite power the conversion draws more than the pull-up
+            // gives: without the strong pull-up it never completes.
+            if (levels.strongHigh & DQ) {
+                strongPullUpSeen_ = true;
+            } else if (now < conversionEnd_ && (strongPullUpSeen_ || now > strongPullUpDeadline_)) {
+                conversionEnd_ = NEVER;
+            }
+        }
+        if (conversionEnd_ != NEVER && now >= conversionEnd_) FinishConversion();
+    }
+    const PinMask changed = static_cast<PinMask>(levels.high ^ previous_);
+    previous_ = levels.high;
+    if (changed & DQ) {
+        if (levels.high & DQ) {
+            OnRise(now);
+        } else {
+            OnFall(now);
+        }
+    }
+    nextEvent_ = event_ != Event::NONE ? std::min(eventAt_, conversionEnd_) : conversionEnd_;
+    if (conversionNeedsStrongPullUp_ && conversionEnd_ != NEVER && !strongPullUpSeen_) {
+        nextEvent_ = std::min(nextEvent_, strongPullUpDeadline_ + 1);
+    }
+    if (nextEvent_ <= now) nextEvent_ = now + 1;
+}
+
+void ChipDS18B20::OnEvent(BusLevels levels, Nanoseconds now) {
+    const Event event = event_;
+    event_ = Event::NONE;
+    switch (event) {
+        case Event::SAMPLE:
+            BitReceived((levels.high & DQ) != 0, now);
+            break;
+        case Event::RELEASE:
+            Float(DQ);
+            break;
+        case Event::PRESENCE_START:
+            PullLow(DQ);
+            Schedule(Event::PRESENCE_END, now + PRESENCE_LENGTH);
+            break;
+        case Event::PRESENCE_END:
+            Float(DQ);
+            break;
+        case Event::NONE:
+            break;
+    }
+}
+
+void ChipDS18B20::OnRise(Nanoseconds now) {
+    if (masterFall_ == NEVER) return;  // the end of our own pulse
+    const Nanoseconds low = now - masterFall_;
+    masterFall_ = NEVER;
+    if (low >= RESET_MINIMUM) {
+        Float(DQ);
+        state_ = State::ROM_COMMAND;
+        bitCount_ = 0;
+        shift_ = 0;
+        Schedule(Event::PRESENCE_START, now + PRESENCE_DELAY);
+    }
+}
+
+void ChipDS18B20::OnFall(Nanoseconds now) {
+    if (pullsLow_ & DQ) return;  // our own pulse
+    masterFall_ = now;
+    auto sendBit = [&](bool bit) {
+        if (!bit) {
+            PullLow(DQ);
+            Schedule(Event::RELEASE, now + ZERO_HOLD);
+        }
+    };
+    switch (state_) {
+        case State::SEND:
+            sendBit(NextSendBit());
+            break;
+        case State::SEARCH: {
+            const bool romBit =
+                ((rom_[static_cast<std::size_t>(searchBit_ / 8)] >> (searchBit_ % 8)) & 1u) != 0;
+            if (searchStep_ == 0) {
+                sendBit(romBit);
+                searchStep_ = 1;
+            } else if (searchStep_ == 1) {
+                sendBit(!romBit);
+                searchStep_ = 2;
+            } else {
+                Schedule(Event::SAMPLE, now + SAMPLE_DELAY);
+            }
+            break;
+        }
+        case State::DONE:
+            if (slots_ == Slots::CONVERSION) sendBit(!Converting(now));
+            if (slots_ == Slots::POWER) sendBit(!Options().parasite);
+            break;
+        case State::ROM_COMMAND:
+        case State::MATCH_ROM:
+        case State::FUNCTION_COMMAND:
+        case State::RECEIVE:
+            Schedule(Event::SAMPLE, now + SAMPLE_DELAY);
+            break;
+        case State::IDLE:
+            break;
+    }
+}
+
+void ChipDS18B20::BitReceived(bool bit, Nanoseconds now) {
+    switch (state_) {
+        case State::ROM_COMMAND:
+        case State::FUNCTION_COMMAND:
+        case State::RECEIVE:
+            shift_ |= (bit ? 1u : 0u) << bitCount_;
+            if (++bitCount_ == 8) {
+                const uint8_t value = static_cast<uint8_t>(shift_);
+                bitCount_ = 0;
+                shift_ = 0;
+                ByteReceived(value, now);
+            }
+            break;
+        case State::MATCH_ROM: {
+            const bool romBit =
+                ((rom_[static_cast<std::size_t>(bitCount_ / 8)] >> (bitCount_ % 8)) & 1u) != 0;
+            if (bit != romBit) {
+                state_ = State::IDLE;
+            } else if (++bitCount_ == 64) {
+                state_ = State::FUNCTION_COMMAND;
+                bitCount_ = 0;
+            }
+            break;
+        }
+        case State::SEARCH: {
+            const bool romBit =
+                ((rom_[static_cast<std::size_t>(searchBit_ / 8)] >> (searchBit_ % 8)) & 1u) != 0;
+            searchStep_ = 0;
+            if (bit != romBit) {
+                state_ = State::IDLE;
+            } else if (++searchBit_ == 64) {
+                state_ = State::FUNCTION_COMMAND;
+                bitCount_ = 0;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ChipDS18B20::ByteReceived(uint8_t value, Nanoseconds now) {
+    if (state_ == State::RECEIVE) {
+        receiving_[received_++] = value;
+        if (received_ == 3) {
+            scratchpad_[2] = receiving_[0];
+            scratchpad_[3] = receiving_[1];
+            scratchpad_[4] = static_cast<uint8_t>((receiving_[2] & 0x60) | 0x1F);
+            UpdateScratchpadCrc();
+            state_ = State::DONE;
+            slots_ = Slots::ONES;
+        }
+        return;
+    }
+    if (state_ == State::FUNCTION_COMMAND) return FunctionCommand(value, now);
+    switch (value) {  // ROM commands
+        case 0x33:
+            afterSend_ = State::FUNCTION_COMMAND;
+            Send(rom_.data(), 8);
+            break;
+        case 0x55:
+            state_ = State::MATCH_ROM;
+            bitCount_ = 0;
+            break;
+        case 0xCC:
+            state_ = State::FUNCTION_COMMAND;
+            break;
+        case 0xEC:
+            if (!AlarmCondition()) {
+                state_ = State::IDLE;
+                break;
+            }
+            [[fallthrough]];
+        case 0xF0:
+            state_ = State::SEARCH;
+            searchBit_ = 0;
+            searchStep_ = 0;
+            break;
+        default:
+            state_ = State::IDLE;
+            break;
+    }
+}
+
+void ChipDS18B20::FunctionCommand(uint8_t value, Nanoseconds now) {
+    state_ = State::DONE;
+    slots_ = Slots::ONES;
+    switch (value) {
+        case 0x44:  // CONVERT T
+            conversionEnd_ = now + ConversionTime();
+            conversionNeedsStrongPullUp_ = Options().parasite;
+            strongPullUpSeen_ = false;
+            strongPullUpDeadline_ = now + STRONG_PULL_UP_WINDOW;
+            slots_ = Slots::CONVERSION;
+            break;
+        case 0xBE:  // READ SCRATCHPAD
+            afterSend_ = State::DONE;
+            Send(scratchpad_.data(), 9);
+            break;
+        case 0x4E:  // WRITE SCRATCHPAD: TH, TL, configuration
+            state_ = State::RECEIVE;
+            received_ = 0;
+            bitCount_ = 0;
+            shift_ = 0;
+            break;
+        case 0x48:  // COPY SCRATCHPAD
+            WriteMemory(0, scratchpad_[2]);
+            WriteMemory(1, scratchpad_[3]);
+            WriteMemory(2, scratchpad_[4]);
+            break;
+        case 0xB8:  // RECALL E2
+            scratchpad_[2] = ReadMemory(0);
+            scratchpad_[3] = ReadMemory(1);
+            scratchpad_[4] = static_cast<uint8_t>((ReadMemory(2) & 0x60) | 0x1F);
+            UpdateScratchpadCrc();
+            break;
+        case 0xB4:
+            slots_ = Slots::POWER;
+            break;  // READ POWER SUPPLY
+        default:
+            state_ = State::IDLE;
+            break;
+    }
+}
+
+void ChipDS18B20::Send(const uint8_t* data, int length) {
+    std::copy(data, data + length, sendBuffer_.begin());
+    sendLength_ = length;
+    sendBit_ = 0;
+    state_ = State::SEND;
+}
+
+bool ChipDS18B20::NextSendBit() {
+    const int index = sendBit_++;
+    const bool bit = ((sendBuffer_[static_cast<std::size_t>(index / 8)] >> (index % 8)) & 1u) != 0;
+    if (sendBit_ == sendLength_ * 8) {
+        state_ = afterSend_;
+        slots_ = Slots::ONES;
+        bitCount_ = 0;
+        shift_ = 0;
+    }
+    return bit;
+}
+
+void ChipDS18B20::FinishConversion() {
+    conversionEnd_ = NEVER;
+    const int resolution = (scratchpad_[4] >> 5) & 3;
+    // Bits below the resolution read 0.
+    const uint16_t mask = static_cast<uint16_t>(0xFFFFu << (3 - resolution));
+    const uint16_t word = TemperatureWord(Options().temperature) & mask;
+    scratchpad_[0] = static_cast<uint8_t>(word & 0xFF);
+    scratchpad_[1] = static_cast<uint8_t>(word >> 8);
+    UpdateScratchpadCrc();
+}
+
+}  // namespace sim

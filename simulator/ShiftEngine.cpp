@@ -1,0 +1,41 @@
+#include "ShiftEngine.h"
+
+#include "SpeedCodes.h"
+
+namespace sim {
+
+bool ShiftEngine::ValidSpeed(int code) {
+    return code >= 0 && code < static_cast<int>(SHIFT_PERIODS.size());
+}
+
+void ShiftEngine::SetSpeed(int code) {
+    period_ = SHIFT_PERIODS[static_cast<std::size_t>(code)];
+}
+
+void ShiftEngine::Reset() {
+    SetSpeed(DEFAULT_SHIFT_SPEED);
+}
+
+uint32_t ShiftEngine::Shift(uint32_t data, int count, int mode, int inputPin, bool drive) {
+    const bool idleHigh = (mode & 2) != 0;
+    const bool sampleTrailing = (mode & 1) != 0;
+    const PinMask input = static_cast<PinMask>(1u << inputPin);
+    const Nanoseconds firstHalf = period_ / 2;
+    const Nanoseconds secondHalf = period_ - firstHalf;
+
+    bus_.Drive(PIN_C, idleHigh);
+    uint32_t sampled = 0;
+    for (int bit = 0; bit < count; ++bit) {
+        if (drive) bus_.Drive(PIN_D, ((data >> bit) & 1u) != 0);
+        bus_.Advance(firstHalf);
+        // The box samples at its own clock edge, before the chip reacts to it.
+        if (!sampleTrailing && bus_.Level(input)) sampled |= 1u << bit;
+        bus_.Drive(PIN_C, !idleHigh);
+        bus_.Advance(secondHalf);
+        if (sampleTrailing && bus_.Level(input)) sampled |= 1u << bit;
+        bus_.Drive(PIN_C, idleHigh);
+    }
+    return sampled;
+}
+
+}  // namespace sim

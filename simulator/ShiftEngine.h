@@ -1,0 +1,36 @@
+// The shift engine: data out on D, clock on C, input sampled on any pin.
+// Bits move least significant first. Mode bit 0 picks the sampling edge
+// (0: the clock's leading edge, as SPI mode 0 wants; 1: its trailing edge, as
+// a Microwire read wants); mode bit 1 makes the clock idle high.
+#ifndef BEXIL_SIM_SHIFT_ENGINE_H
+#define BEXIL_SIM_SHIFT_ENGINE_H
+
+#include <cstdint>
+
+#include "PinBus.h"
+
+namespace sim {
+
+class ShiftEngine {
+  public:
+    explicit ShiftEngine(PinBus& bus) : bus_(bus) {}
+
+    static bool ValidSpeed(int code);
+    static bool ValidMode(int mode) { return mode >= 0 && mode <= 3; }
+    static bool ValidInputPin(int pin) { return pin >= 0 && pin < PIN_COUNT; }
+
+    void SetSpeed(int code);
+    void Reset();
+
+    // Shifts `count` (1 to 32) bits; returns the sampled bits, first in bit 0.
+    // With `drive` false D is left as it is (a pure read).
+    uint32_t Shift(uint32_t data, int count, int mode, int inputPin, bool drive);
+
+  private:
+    PinBus& bus_;
+    Nanoseconds period_ = 0;
+};
+
+}  // namespace sim
+
+#endif

@@ -1,0 +1,423 @@
+#include "Simulator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "BenchReader.h"
+#include "DefaultBench.h"
+
+namespace sim {
+
+namespace {
+constexpr long MAXIMUM_SHIFT_COUNT = 65536;
+constexpr int32_t MAXIMUM_DELAY_US = 100000000;  // 100 s
+
+bool IsByte(int32_t value) {
+    return value >= 0 && value <= 0xFF;
+}
+}  // namespace
+
+Simulator& Simulator::Instance() {
+    static Simulator simulator;
+    return simulator;
+}
+
+Simulator::~Simulator() {
+    // Library unload or process exit: nothing written to a chip is lost.
+    if (open_ && !lost_) open_->Close();
+    for (auto& box : boxes_) box->SaveImage();
+    if (trace_) trace_->Flush(clock_.now);
+}
+
+void Simulator::EnsureBench() {
+    if (!benchLoaded_) LoadBench();
+}
+
+void Simulator::LoadBench() {
+    benchLoaded_ = true;
+    BenchConfig config;
+    std::string error;
+    const char* path = std::getenv("BEXIL_BENCH");
+    const bool ok = (path && *path) ? ReadBenchFile(path, config, error) : MakeDefaultBench(config, error);
+    if (!ok) {
+        std::fprintf(stderr, "bexil: %s\n", error.c_str());
+        return;
+    }
+    std::vector<std::unique_ptr<Box>> boxes;
+    for (const BoxConfig& boxConfig : config.boxes) {
+        auto box = std::make_unique<Box>(boxConfig, config.identity, clock_);
+        std::string imageError;
+        if (!box->LoadImage(imageError)) {
+            std::fprintf(stderr, "bexil: bench file '%s' line %d: %s\n", path ? path : "(default)",
+                         boxConfig.sourceLine, imageError.c_str());
+            return;
+        }
+        boxes.push_back(std::move(box));
+    }
+    if (!config.tracePath.empty()) {
+        trace_ = std::make_unique<VcdTrace>(config.tracePath);
+        if (!trace_->Good()) {
+            std::fprintf(stderr, "bexil: bench file '%s': cannot write trace '%s'\n",
+                         path ? path : "(default)", config.tracePath.c_str());
+            trace_.reset();
+        }
+    }
+    boxes_ = std::move(boxes);
+    realtime_ = config.realtime;
+    realStart_ = std::chrono::steady_clock::now();
+    virtualStart_ = clock_.now;
+}
+
+void Simulator::Pace() {
+    if (!realtime_) return;
+    std::this_thread::sleep_until(realStart_ + std::chrono::nanoseconds(clock_.now - virtualStart_));
+}
+
+void Simulator::Push(AnswerCode answer) {
+    if (lost_) return;
+    queue_.Push(answer);
+    if (open_ && open_->CountAnswer()) {
+        lost_ = true;
+        open_->Vanish();
+    }
+}
+
+void Simulator::Emit(AnswerCode answer, bool silenceable, long count) {
+    if (silenceable && !answersOn_) return;
+    for (long i = 0; i < count && !lost_; ++i) Push(answer);
+}
+
+bool Simulator::Ready(bool silenceable, long count) {
+    if (lost_) return false;
+    AnswerCode refusal = 0;
+    if (!open_) {
+        refusal = Answer::NOT_OPENED;
+    } else if (analyser_.Running()) {
+        refusal = Answer::ANALYZER_RUNNING;
+    } else if (fatal_) {
+        refusal = fatal_;
+    } else {
+        return true;
+    }
+    Emit(refusal, silenceable, count);
+    return false;
+}
+
+Box* Simulator::FindBox(int32_t serial) {
+    for (auto& box : boxes_) {
+        if (box->Vanished()) continue;
+        if (serial == -1 || box->Serial() == static_cast<uint32_t>(serial)) return box.get();
+    }
+    return nullptr;
+}
+
+// ---- queue commands ----
+
+int32_t Simulator::ClearFatalError() {
+    fatal_ = 0;
+    return 1;
+}
+
+int32_t Simulator::Get(uint32_t* answer) {
+    if (!answer) return 0;
+    return queue_.Pop(*answer) ? 1 : 0;
+}
+
+int32_t Simulator::GetBlock(uint32_t* buffer, int32_t maximum, int32_t* count) {
+    if (count) *count = 0;
+    if (!buffer || !count || maximum < 0) return 0;
+    *count = static_cast<int32_t>(queue_.Take(buffer, static_cast<std::size_t>(maximum)));
+    return 1;
+}
+
+uint32_t Simulator::GetBlocking() {
+    // Every command finishes before it returns, so an empty queue stays empty.
+    uint32_t answer = Answer::UNKNOWN;
+    queue_.Pop(answer);
+    return answer;
+}
+
+int32_t Simulator::GetProgList(int32_t* buffer, int32_t maximum, int32_t* count) {
+    if (count) *count = 0;
+    if (!buffer || !count || maximum < 0) return 0;
+    int32_t listed = 0;
+    for (auto& box : boxes_) {
+        if (listed >= maximum) break;
+        if (!box->Vanished()) buffer[listed++] = static_cast<int32_t>(box->Serial());
+    }
+    *count = listed;
+    return 1;
+}
+
+int32_t Simulator::GetStatus(int32_t* count) {
+    if (count) *count = static_cast<int32_t>(queue_.Size());
+    return lost_ ? 0 : 1;
+}
+
+// ---- session ----
+
+void Simulator::OpenProg(int32_t serial) {
+    if (lost_) return;
+    if (fatal_) return Push(fatal_);
+    if (open_) return Push(Answer::OPEN_ALREADYOPEN);
+    Box* box = FindBox(serial);
+    if (!box) return Push(Answer::OPEN_NOTFOUND);
+    if (!box->TryLock()) return Push(Answer::OPEN_CANNOTOPEN);
+    box->Open(trace_.get());
+    open_ = box;
+    answersOn_ = true;
+    Push(Answer::OPEN_OK);
+}
+
+void Simulator::CloseProg() {
+    if (lost_) {
+        // The box is gone; closing ends the dead session without an answer.
+        lost_ = false;
+        open_ = nullptr;
+        return;
+    }
+    if (!open_) return Push(Answer::NOT_OPENED);
+    if (analyser_.Running()) return Push(Answer::ANALYZER_RUNNING);
+    open_->Close();
+    open_ = nullptr;
+    if (trace_) trace_->Flush(clock_.now);
+    Push(fatal_ ? fatal_ : Answer::CLOSE_OK);
+}
+
+// ---- supplies and box state ----
+
+void Simulator::PowerOnVdd(int32_t currentLimit, int32_t millivolts) {
+    if (!Ready(false)) return;
+    const AnswerCode answer = open_->PowerOnVdd(currentLimit, millivolts);
+    if (answer == Answer::POWERON_OCURR) fatal_ = Answer::FATAL_OVERCURRENTVDD;
+    Push(answer);
+}
+
+void Simulator::PowerOffVdd() {
+    if (!Ready(false)) return;
+    open_->PowerOffVdd();
+    Push(Answer::OK);
+}
+
+void Simulator::PowerOnVpp(int32_t millivolts) {
+    if (!Ready(false)) return;
+    const AnswerCode answer = open_->PowerOnVpp(millivolts);
+    if (answer == Answer::VPP_OCURR) fatal_ = Answer::FATAL_OVERCURRENTVPP;
+    Push(answer);
+}
+
+void Simulator::PowerOffVpp() {
+    if (!Ready(false)) return;
+    open_->PowerOffVpp();
+    Push(Answer::OK);
+}
+
+void Simulator::GetPins() {
+    if (Ready(false)) Push(open_->GetPins());
+}
+
+void Simulator::CheckGoButton() {
+    if (Ready(false)) Push(open_->GoButton());
+}
+
+void Simulator::CheckSupplyVoltage() {
+    if (Ready(false)) Push(open_->SupplyVoltage());
+}
+
+void Simulator::SetActiveLed(int32_t mode) {
+    if (!Ready(false)) return;
+    if (mode < 0 || mode > 7) return Push(Answer::WRONG_INPUT);
+    open_->SetLed(mode);
+    Push(Answer::OK);
+}
+
+void Simulator::SetGpioAnswer(int32_t answersOn) {
+    if (!Ready(false)) return;
+    answersOn_ = answersOn != 0;
+    Push(Answer::OK);
+}
+
+void Simulator::SetPins(int32_t pinWord) {
+    if (!Ready(true)) return;
+    if (pinWord < 0 || pinWord > 0xFFFF) return Emit(Answer::WRONG_INPUT, true);
+    open_->SetPins(static_cast<uint32_t>(pinWord));
+    Emit(Answer::OK, true);
+}
+
+void Simulator::SetPullUpDowns(int32_t pinWord) {
+    if (!Ready(false)) return;
+    if (pinWord < 0 || pinWord > 0xFFFF) return Push(Answer::WRONG_INPUT);
+    open_->SetPullUpDowns(static_cast<uint32_t>(pinWord));
+    Push(Answer::OK);
+}
+
+void Simulator::Delay(int32_t microseconds) {
+    if (!Ready(true)) return;
+    if (microseconds < 0 || microseconds > MAXIMUM_DELAY_US) return Emit(Answer::WRONG_INPUT, true);
+    open_->Delay(static_cast<Nanoseconds>(microseconds) * MICROSECOND);
+    Emit(Answer::OK, true);
+}
+
+void Simulator::DelayNanoseconds(int32_t nanoseconds) {
+    if (!Ready(false)) return;
+    if (nanoseconds < 0) return Push(Answer::WRONG_INPUT);
+    open_->Delay(static_cast<Nanoseconds>(nanoseconds));
+    Push(Answer::OK);
+}
+
+// ---- shift engine ----
+
+void Simulator::SetShiftSpeed(int32_t code) {
+    if (!Ready(true)) return;
+    if (!ShiftEngine::ValidSpeed(code)) return Emit(Answer::WRONG_INPUT, true);
+    open_->Shifter().SetSpeed(code);
+    Emit(Answer::OK, true);
+}
+
+void Simulator::ShiftBits(int32_t data, int32_t mode, int32_t bitCount) {
+    if (!Ready(true)) return;
+    if (!ShiftEngine::ValidMode(mode) || bitCount < 1 || bitCount > 32)
+        return Emit(Answer::WRONG_INPUT, true);
+    open_->Shifter().Shift(static_cast<uint32_t>(data), bitCount, mode, 0, true);
+    Emit(Answer::OK, true);
+}
+
+void Simulator::ShiftBitsOutIn(int32_t data, int32_t mode, int32_t inputPin, int32_t bitCount) {
+    if (!Ready(false)) return;
+    if (!ShiftEngine::ValidMode(mode) || !ShiftEngine::ValidInputPin(inputPin) || bitCount < 1 ||
+        bitCount > 16) {
+        return Push(Answer::WRONG_INPUT);
+    }
+    const uint32_t in = open_->Shifter().Shift(static_cast<uint32_t>(data), bitCount, mode, inputPin, true);
+    Push(Answer::SHIFT_BITS_OUTIN_CODE | (in & 0xFFFFu));
+}
+
+void Simulator::ShiftByte(int32_t value, int32_t mode) {
+    if (!Ready(true)) return;
+    if (!IsByte(value) || !ShiftEngine::ValidMode(mode)) return Emit(Answer::WRONG_INPUT, true);
+    open_->Shifter().Shift(static_cast<uint32_t>(value), 8, mode, 0, true);
+    Emit(Answer::OK, true);
+}
+
+void Simulator::ShiftByteOutIn(int32_t value, int32_t mode, int32_t inputPin) {
+    if (!Ready(false)) return;
+    if (!IsByte(value) || !ShiftEngine::ValidMode(mode) || !ShiftEngine::ValidInputPin(inputPin)) {
+        return Push(Answer::WRONG_INPUT);
+    }
+    const uint32_t in = open_->Shifter().Shift(static_cast<uint32_t>(value), 8, mode, inputPin, true);
+    Push(Answer::SHIFT_BYTE_OUTIN_CODE | (in & 0xFFu));
+}
+
+void Simulator::ShiftBytes(const int32_t* values, int32_t mode, int32_t count) {
+    if (!Ready(false)) return;
+    bool valid = values && ShiftEngine::ValidMode(mode) && count >= 1 && count <= MAXIMUM_SHIFT_COUNT;
+    for (int32_t i = 0; valid && i < count; ++i) valid = IsByte(values[i]);
+    if (!valid) return Push(Answer::WRONG_INPUT);
+    for (int32_t i = 0; i < count; ++i) {
+        open_->Shifter().Shift(static_cast<uint32_t>(values[i]), 8, mode, 0, true);
+    }
+    Push(Answer::OK);
+}
+
+void Simulator::ShiftBytesOutIn(const int32_t* values, int32_t mode, int32_t inputPin, int32_t count) {
+    const bool countValid = count >= 1 && count <= MAXIMUM_SHIFT_COUNT;
+    if (!Ready(false, countValid ? count : 1)) return;
+    bool valid = countValid && values && ShiftEngine::ValidMode(mode) && ShiftEngine::ValidInputPin(inputPin);
+    for (int32_t i = 0; valid && i < count; ++i) valid = IsByte(values[i]);
+    if (!valid) return Emit(Answer::WRONG_INPUT, false, countValid ? count : 1);
+    for (int32_t i = 0; i < count && !lost_; ++i) {
+        const uint32_t in = open_->Shifter().Shift(static_cast<uint32_t>(values[i]), 8, mode, inputPin, true);
+        Push(Answer::SHIFT_BYTE_OUTIN_CODE | (in & 0xFFu));
+    }
+}
+
+void Simulator::ShiftBytesIn(int32_t mode, int32_t inputPin, int32_t count) {
+    const bool countValid = count >= 1 && count <= MAXIMUM_SHIFT_COUNT;
+    if (!Ready(false, countValid ? count : 1)) return;
+    if (!countValid || !ShiftEngine::ValidMode(mode) || !ShiftEngine::ValidInputPin(inputPin)) {
+        return Emit(Answer::WRONG_INPUT, false, countValid ? count : 1);
+    }
+    ShiftEngine& shifter = open_->Shifter();
+    for (int32_t i = 0; i < count && !lost_; ++i) {
+        Push(Answer::SHIFT_BYTE_OUTIN_CODE | shifter.Shift(0, 8, mode, inputPin, false));
+    }
+}
+
+// ---- I2C ----
+
+void Simulator::I2CSetSpeed(int32_t code) {
+    if (!Ready(false)) return;
+    if (!I2CEngine::ValidSpeed(code)) return Push(Answer::WRONG_INPUT);
+    open_->I2C().SetSpeed(code);
+    Push(Answer::OK);
+}
+
+void Simulator::I2CStart(int32_t /*flag*/) {
+    if (!Ready(true)) return;
+    open_->I2C().Start();
+    Emit(Answer::OK, true);
+}
+
+void Simulator::I2CStop() {
+    if (!Ready(true)) return;
+    open_->I2C().Stop();
+    Emit(Answer::OK, true);
+}
+
+void Simulator::I2CWriteByte(int32_t value) {
+    if (!Ready(true)) return;
+    if (!IsByte(value)) return Emit(Answer::WRONG_INPUT, true);
+    const bool acknowledged = open_->I2C().WriteByte(static_cast<uint8_t>(value));
+    Emit(acknowledged ? Answer::I2C_ACK : Answer::I2C_NACK, true);
+}
+
+void Simulator::I2CReadByte(int32_t acknowledge) {
+    if (!Ready(false)) return;
+    Push(Answer::I2C_CODE | open_->I2C().ReadByte(acknowledge != 0));
+}
+
+// ---- 1-Wire ----
+
+void Simulator::OneWireInit() {
+    if (!Ready(false)) return;
+    Push(open_->OneWire().Reset() ? Answer::_1WIRE_PRESENT : Answer::_1WIRE_NOT_PRESENT);
+}
+
+void Simulator::OneWireWriteByte(int32_t value, int32_t strongPullUpMicroseconds) {
+    if (!Ready(true)) return;
+    if (!IsByte(value) || strongPullUpMicroseconds < 0 || strongPullUpMicroseconds > MAXIMUM_DELAY_US) {
+        return Emit(Answer::WRONG_INPUT, true);
+    }
+    open_->OneWire().WriteByte(static_cast<uint8_t>(value),
+                               static_cast<Nanoseconds>(strongPullUpMicroseconds) * MICROSECOND);
+    Emit(Answer::OK, true);
+}
+
+void Simulator::OneWireReadByte() {
+    if (!Ready(false)) return;
+    Push(Answer::_1WIRE | open_->OneWire().ReadByte());
+}
+
+// ---- analyser ----
+
+void Simulator::AnalyserStart() {
+    if (!Ready(false)) return;
+    Push(Answer::OK);
+    if (lost_) return;
+    analyser_.Start(open_->Bus().Levels());
+    open_->Bus().AttachAnalyser(&analyser_);
+    open_->PlayI2CTraffic();
+    for (AnswerCode event : analyser_.TakeEvents()) Push(event);
+}
+
+void Simulator::AnalyserStop() {
+    if (lost_) return;
+    if (!open_) return Push(Answer::NOT_OPENED);
+    if (!analyser_.Running()) return Push(Answer::ANALYZER_NOT_RUNNING);
+    analyser_.Stop();
+    open_->Bus().AttachAnalyser(nullptr);
+    Push(Answer::OK);
+}
+
+}  // namespace sim
