@@ -1,0 +1,348 @@
+// The programmer application's chip sequences, sent straight to the library:
+// they read what the bench image holds and write what they send.
+#include <cmath>
+
+#include "SimulatorFixture.h"
+
+namespace {
+
+class ChipSequencesTest : public SimulatorTest {
+  protected:
+    void SetUp() override { WriteStandardBench(); }
+};
+
+TEST_F(ChipSequencesTest, EepromReadOf24LC02ReturnsTheBenchImage) {
+    EXPECT_EQ(Read24LC02(), eeprom24);
+}
+
+TEST_F(ChipSequencesTest, EepromWriteOf24LC02IsReadBackAndKeptInTheImageFile) {
+    const std::vector<uint8_t> written = Pattern(256, 9);
+    Write24LC02(written);
+    EXPECT_EQ(bench.ReadImage("24lc02.bin"), written) << "written back at close";
+    EXPECT_EQ(Read24LC02(), written);
+}
+
+TEST_F(ChipSequencesTest, EepromReadOf93LC46BReturnsTheBenchWords) {
+    EXPECT_EQ(Read93LC46B(), eeprom93);
+    EXPECT_EQ(Read93LC46B(2500), eeprom93) << "read at the lowest supply";
+}
+
+TEST_F(ChipSequencesTest, EepromWriteOf93LC46BIsReadBackAndKeptInTheImageFile) {
+    std::vector<uint8_t> written = Pattern(128, 5);
+    written[0] = 0x34;  // word 0 = 0x1234
+    written[1] = 0x12;
+    Write93LC46B(written, 5000);
+    const std::vector<uint8_t> file = bench.ReadImage("93lc46b.bin");
+    EXPECT_EQ(file, written);
+    EXPECT_EQ(WordAt(file, 0), 0x1234);
+    EXPECT_EQ(Read93LC46B(), written);
+}
+
+TEST_F(ChipSequencesTest, WholeFlashReadOfM25P80InBlocks) {
+    QOpenProg(SERIAL_M25P80);
+    ASSERT_EQ(AGetBlocking(), Answer::OPEN_OK);
+    QSetGPIOAnswer(0);
+    EXPECT_EQ(AGetBlocking(), Answer::OK);
+    QSetActiveLED(5);
+    EXPECT_EQ(AGetBlocking(), Answer::OK);
+    QPoweronVdd(20000, 3300);
+    EXPECT_EQ(AGetBlocking(), Answer::POWERON_OK);
+    QSetShiftSpeed(2);
+    QSetPins(0x30A);
+    QDelay(100);
+    QSetPins(0x200);
+    QDelay(1);
+    QShiftByte(0xC0, 0);
+    for (int i = 0; i < 3; ++i) QShiftByte(0, 0);
+    std::vector<uint8_t> read;
+    std::vector<AnswerCode> block(16384);
+    for (int b = 0; b < 64; ++b) {
+        for (int call = 0; call < 32; ++call) QShiftBytes_In(0, 2, 512);
+        int32_t count = 0;
+        do {
+            ASSERT_EQ(AGetStatus(&count), 1);
+        } while (count < 16384);
+        AGetBlock(block.data(), 16384, &count);
+        ASSERT_EQ(count, 16384);
+        const std::vector<uint8_t> bytes = LowBytes(block, true);
+        read.insert(read.end(), bytes.begin(), bytes.end());
+    }
+    QSetPins(0x300);
+    QSetActiveLED(0);
+    EXPECT_EQ(AGetBlocking(), Answer::OK);
+    QSetGPIOAnswer(1);
+    EXPECT_EQ(AGetBlocking(), Answer::OK);
+    Close();
+    EXPECT_TRUE(read == flash) << "the 1 MiB read differs from the image";
+    EXPECT_TRUE(Drain().empty());
+}
+
+// ---- M25P80 commands beyond the read, on raw SPI frames ----
+
+class FlashCommandsTest : public ChipSequencesTest {
+  protected:
+    void SetUp() override {
+        ChipSequencesTest::SetUp();
+        Open(SERIAL_M25P80);
+        QPoweronVdd(20000, 3300);
+        QSetGPIOAnswer(0);
+        EXPECT_EQ(Answers(2), (std::vector<AnswerCode>{Answer::POWERON_OK, Answer::OK}));
+        QSetShiftSpeed(2);
+        QSetPins(0x30A);
+    }
+
+    // One frame: S# low, bytes out (most significant bit first), `in` bytes read, S# high.
+    std::vector<uint8_t> Frame(const std::vector<uint8_t>& out, int in = 0) {
+        QSetPins(0x200);
+        for (uint8_t byte : out) QShiftByte(ReverseBits(byte), 0);
+        if (in > 0) QShiftBytes_In(0, 2, in);
+        QSetPins(0x300);
+        return LowBytes(Answers(in), true);
+    }
+    uint8_t Status() { return Frame({0x05}, 1)[0]; }
+    void WaitReady() {
+        for (int i = 0; i < 100000 && (Status() & 1); ++i) QDelay(1000);
+    }
+};
+
+TEST_F(FlashCommandsTest, IdentificationAndSignature) {
+    EXPECT_EQ(Frame({0x9F}, 3), (std::vector<uint8_t>{0x20, 0x20, 0x14}));
+    EXPECT_EQ(Frame({0xAB, 0, 0, 0}, 2), (std::vector<uint8_t>{0x13, 0x13}));
+}
+
+TEST_F(FlashCommandsTest, PageProgramNeedsWriteEnableAndWrapsInsideThePage) {
+    Frame({0x02, 0x00, 0x01, 0x00, 0x00});  // no WREN: ignored
+    EXPECT_EQ(Status(), 0x00);
+    EXPECT_EQ(Frame({0x03, 0x00, 0x01, 0x00}, 1)[0], flash[0x100]);
+
+    Frame({0xD8, 0x00, 0x00, 0x00});  // erase sector 0 first (needs WREN too)
+    EXPECT_EQ(Status(), 0x00);
+    Frame({0x06});
+    EXPECT_EQ(Status(), 0x02) << "WEL";
+    Frame({0xD8, 0x00, 0x00, 0x00});
+    EXPECT_EQ(Status() & 0x03, 0x03) << "busy erasing, WEL until done";
+    EXPECT_EQ(Frame({0x9F}, 1)[0], 0x00) << "RDID is not decoded while busy: Q floats (reads low)";
+    WaitReady();
+    EXPECT_EQ(Status(), 0x00);
+    EXPECT_EQ(Frame({0x03, 0x00, 0xFF, 0xFE}, 4),
+              (std::vector<uint8_t>{0xFF, 0xFF, flash[0x10000], flash[0x10001]}));
+
+    Frame({0x06});
+    Frame({0x02, 0x00, 0x00, 0xFE, 0x11, 0x22, 0x33});  // 0xFE, 0xFF, then round to 0x00
+    EXPECT_EQ(Status() & 0x01, 0x01);
+    WaitReady();
+    EXPECT_EQ(Frame({0x03, 0x00, 0x00, 0x00}, 2), (std::vector<uint8_t>{0x33, 0xFF}));
+    EXPECT_EQ(Frame({0x0B, 0x00, 0x00, 0xFE, 0x00}, 2), (std::vector<uint8_t>{0x11, 0x22})) << "FAST_READ";
+    Frame({0x06});
+    QSetPins(0x200);
+    for (uint8_t byte : {0x02, 0x00, 0x00, 0x01, 0x44}) QShiftByte(ReverseBits(byte), 0);
+    QShiftBits(1, 0, 3);  // S# rises off a byte boundary: not programmed
+    QSetPins(0x300);
+    WaitReady();
+    EXPECT_EQ(Frame({0x03, 0x00, 0x00, 0x01}, 1)[0], 0xFF);
+    Close();
+    const std::vector<uint8_t> file = bench.ReadImage("m25p80.bin");
+    EXPECT_EQ(file[0xFE], 0x11);
+    EXPECT_EQ(file[0x00], 0x33);
+    EXPECT_EQ(file[0x10000], flash[0x10000]) << "only sector 0 erased";
+}
+
+TEST_F(FlashCommandsTest, ReadWrapsAtTheEndOfTheMemory) {
+    EXPECT_EQ(Frame({0x03, 0x0F, 0xFF, 0xFF}, 2), (std::vector<uint8_t>{flash[0xFFFFF], flash[0]}));
+}
+
+TEST_F(FlashCommandsTest, DeepPowerDownIgnoresEverythingButRes) {
+    Frame({0xB9});
+    EXPECT_EQ(Frame({0x9F}, 1)[0], 0x00) << "no answer: Q floats";
+    EXPECT_EQ(Frame({0xAB, 0, 0, 0}, 1)[0], 0x13);
+    EXPECT_EQ(Frame({0x9F}, 1)[0], 0x20) << "awake again";
+}
+
+TEST_F(FlashCommandsTest, BulkEraseAndBlockProtection) {
+    Frame({0x06});
+    Frame({0x01, 0x04});  // BP0: the top sector is protected
+    WaitReady();
+    EXPECT_EQ(Status(), 0x04);
+    Frame({0x06});
+    Frame({0xC7});  // refused while any block is protected
+    EXPECT_EQ(Status(), 0x06);
+    Frame({0x06});
+    Frame({0xD8, 0x0F, 0x00, 0x00});  // protected sector
+    EXPECT_EQ(Status() & 0x01, 0x00);
+    EXPECT_EQ(Frame({0x03, 0x0F, 0x00, 0x00}, 1)[0], flash[0xF0000]);
+    Frame({0x06});
+    Frame({0x01, 0x00});
+    WaitReady();
+    Frame({0x06});
+    Frame({0xC7});
+    EXPECT_EQ(Status() & 0x01, 0x01);
+    WaitReady();
+    EXPECT_EQ(Frame({0x03, 0x05, 0x43, 0x21}, 2), (std::vector<uint8_t>{0xFF, 0xFF}));
+}
+
+// ---- DS18B20 ----
+
+struct TemperatureCase {
+    double celsius;
+    bool parasite;
+    uint16_t word;
+};
+
+class ThermometerTest : public SimulatorTest, public testing::WithParamInterface<TemperatureCase> {};
+
+TEST_P(ThermometerTest, ConversionGivesTheDatasheetWord) {
+    const TemperatureCase& c = GetParam();
+    bench.WriteBench("[box 0018B2]\nchip = DS18B20\ntemperature = " + std::to_string(c.celsius) +
+                     "\nparasite = " + (c.parasite ? "true" : "false") + "\n");
+    const std::vector<AnswerCode> answers = ReadDS18B20Answers();
+    EXPECT_EQ(answers[0], Answer::_1WIRE_PRESENT);
+    EXPECT_EQ(answers[1], Answer::_1WIRE_PRESENT);
+    EXPECT_EQ(answers[2] & 0xFFFFFF00u, Answer::_1WIRE);
+    EXPECT_EQ((answers[3] & 0xFF) << 8 | (answers[2] & 0xFF), c.word);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Temperatures, ThermometerTest,
+    testing::Values(TemperatureCase{25.0625, false, 0x0191}, TemperatureCase{-10.125, true, 0xFF5E},
+                    TemperatureCase{125, false, 0x07D0}, TemperatureCase{-55, true, 0xFC90},
+                    TemperatureCase{0.5, false, 0x0008}, TemperatureCase{-0.5, true, 0xFFF8}),
+    [](const testing::TestParamInfo<TemperatureCase>& param) {
+        char name[48];
+        std::snprintf(name, sizeof name, "Word%04X%s", param.param.word,
+                      param.param.parasite ? "Parasite" : "External");
+        return std::string(name);
+    });
+
+class ThermometerCommandsTest : public SimulatorTest {
+  protected:
+    void Start(const std::string& keys) {
+        bench.WriteBench("[box 0018B2]\nchip = DS18B20\n" + keys);
+        Open(SERIAL_DS18B20);
+        QPoweronVdd(20000, 3300);
+        EXPECT_EQ(AGetBlocking(), Answer::POWERON_OK);
+    }
+    std::vector<uint8_t> ReadBytes(const std::vector<uint8_t>& commands, int count) {
+        Q1WireInit();
+        EXPECT_EQ(AGetBlocking(), Answer::_1WIRE_PRESENT);
+        for (uint8_t command : commands) Q1WireWriteByte(command, 0);
+        EXPECT_EQ(Answers(static_cast<int>(commands.size())),
+                  std::vector<AnswerCode>(commands.size(), Answer::OK));
+        for (int i = 0; i < count; ++i) Q1WireReadByte();
+        return LowBytes(Answers(count));
+    }
+};
+
+uint8_t Crc8(const std::vector<uint8_t>& bytes, std::size_t length) {
+    uint8_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        uint8_t byte = bytes[i];
+        for (int bit = 0; bit < 8; ++bit, byte >>= 1) crc = ((crc ^ byte) & 1) ? (crc >> 1) ^ 0x8C : crc >> 1;
+    }
+    return crc;
+}
+
+TEST_F(ThermometerCommandsTest, PowerUpScratchpadAndRomCode) {
+    Start("");
+    const std::vector<uint8_t> scratchpad = ReadBytes({0xCC, 0xBE}, 9);
+    EXPECT_EQ(scratchpad, (std::vector<uint8_t>{0x50, 0x05, 0x4B, 0x46, 0x7F, 0xFF, 0x0C, 0x10, 0x1C}));
+    const std::vector<uint8_t> rom = ReadBytes({0x33}, 8);
+    EXPECT_EQ(rom[0], 0x28);
+    EXPECT_EQ(rom[7], Crc8(rom, 7));
+    const std::vector<uint8_t> matched =
+        ReadBytes({0x55, rom[0], rom[1], rom[2], rom[3], rom[4], rom[5], rom[6], rom[7], 0xB4}, 1);
+    EXPECT_EQ(matched[0], 0xFF) << "externally powered";
+    const std::vector<uint8_t> wrongRom = ReadBytes({0x55, 0x28, 0, 0, 0, 0, 0, 0, 0, 0xBE}, 1);
+    EXPECT_EQ(wrongRom[0], 0xFF) << "another device's ROM: silent";
+}
+
+TEST_F(ThermometerCommandsTest, ParasiteConversionNeedsTheStrongPullUp) {
+    Start("parasite = true\ntemperature = 30\n");
+    Q1WireInit();
+    Q1WireWriteByte(0xCC, 0);
+    Q1WireWriteByte(0x44, 0);  // no strong pull-up
+    QDelay(800000);
+    EXPECT_EQ(Answers(4),
+              (std::vector<AnswerCode>{Answer::_1WIRE_PRESENT, Answer::OK, Answer::OK, Answer::OK}));
+    EXPECT_EQ(ReadBytes({0xCC, 0xBE}, 2), (std::vector<uint8_t>{0x50, 0x05})) << "still 85 degrees C";
+    EXPECT_EQ(ReadBytes({0xCC, 0xB4}, 1)[0], 0x00) << "parasite power reads 0";
+}
+
+TEST_F(ThermometerCommandsTest, ExternalPowerShowsConversionInReadSlots) {
+    Start("temperature = 30\n");
+    Q1WireInit();
+    Q1WireWriteByte(0xCC, 0);
+    Q1WireWriteByte(0x44, 0);
+    Q1WireReadByte();  // converting: 0s
+    QDelay(750000);
+    Q1WireReadByte();  // done: 1s
+    EXPECT_EQ(Answers(6),
+              (std::vector<AnswerCode>{Answer::_1WIRE_PRESENT, Answer::OK, Answer::OK, Answer::_1WIRE | 0x00,
+                                       Answer::OK, Answer::_1WIRE | 0xFF}));
+    EXPECT_EQ(ReadBytes({0xCC, 0xBE}, 2), (std::vector<uint8_t>{0xE0, 0x01}));
+}
+
+TEST_F(ThermometerCommandsTest, ScratchpadWriteCopyAndRecall) {
+    Start("");
+    ReadBytes({0xCC, 0x4E, 0x19, 0xF6, 0x1F}, 0);  // TH 25, TL -10, 9 bits
+    std::vector<uint8_t> scratchpad = ReadBytes({0xCC, 0xBE}, 9);
+    EXPECT_EQ(scratchpad[2], 0x19);
+    EXPECT_EQ(scratchpad[3], 0xF6);
+    EXPECT_EQ(scratchpad[4], 0x1F);
+    EXPECT_EQ(scratchpad[8], Crc8(scratchpad, 8));
+    ReadBytes({0xCC, 0x48}, 0);
+    ReadBytes({0xCC, 0x4E, 0x00, 0x00, 0x7F}, 0);
+    ReadBytes({0xCC, 0xB8}, 0);
+    scratchpad = ReadBytes({0xCC, 0xBE}, 5);
+    EXPECT_EQ(scratchpad[2], 0x19) << "recalled from EEPROM";
+    EXPECT_EQ(scratchpad[4], 0x1F);
+}
+
+TEST_F(ThermometerCommandsTest, NineBitConversionIsFasterAndCoarser) {
+    Start("temperature = 25.0625\n");
+    ReadBytes({0xCC, 0x4E, 0x4B, 0x46, 0x1F}, 0);
+    Q1WireInit();
+    Q1WireWriteByte(0xCC, 0);
+    Q1WireWriteByte(0x44, 0);
+    QDelay(94000);
+    Q1WireReadByte();
+    EXPECT_EQ(Answers(5).back(), Answer::_1WIRE | 0xFF) << "done after 93.75 ms";
+    EXPECT_EQ(ReadBytes({0xCC, 0xBE}, 2), (std::vector<uint8_t>{0x90, 0x01}));
+}
+
+TEST_F(ThermometerCommandsTest, SearchRomByBitBangedSlotsFindsTheOneDevice) {
+    Start("");
+    const std::vector<uint8_t> rom = ReadBytes({0x33}, 8);
+    Q1WireInit();
+    Q1WireWriteByte(0xF0, 0);
+    QSetGPIOAnswer(0);
+    EXPECT_EQ(Answers(3), (std::vector<AnswerCode>{Answer::_1WIRE_PRESENT, Answer::OK, Answer::OK}));
+    constexpr int32_t P_LOW = 0x200, P_RELEASED = 0x100;
+    auto readSlot = [] {
+        QSetPins(P_LOW);
+        QDelay(2);
+        QSetPins(P_RELEASED);
+        QDelay(10);
+        QGetPins();
+        QDelay(60);
+        return ((AGetBlocking() >> 4) & 1u) != 0;  // pin P is bit 4
+    };
+    auto writeSlot = [](bool one) {
+        QSetPins(P_LOW);
+        QDelay(one ? 5 : 65);
+        QSetPins(P_RELEASED);
+        QDelay(one ? 65 : 5);
+    };
+    for (int bit = 0; bit < 64; ++bit) {
+        const bool expected = ((rom[static_cast<std::size_t>(bit / 8)] >> (bit % 8)) & 1u) != 0;
+        ASSERT_EQ(readSlot(), expected) << "bit " << bit;
+        ASSERT_EQ(readSlot(), !expected) << "complement of bit " << bit;
+        writeSlot(expected);
+    }
+    QSetGPIOAnswer(1);
+    EXPECT_EQ(AGetBlocking(), Answer::OK);
+    Q1WireWriteByte(0xBE, 0);  // the device is selected now
+    Q1WireReadByte();
+    EXPECT_EQ(Answers(2), (std::vector<AnswerCode>{Answer::OK, Answer::_1WIRE | 0x50}));
+}
+
+}  // namespace
