@@ -53,6 +53,18 @@ uint32_t TakeAnswers(uint32_t* buffer, int32_t maximum) {
     return static_cast<uint32_t>(std::clamp(count, 0, maximum));
 }
 
+// Polls until at least the given number of answers wait or the box fails;
+// the number waiting then.
+int32_t WaitForAnswers(int32_t wanted) {
+    int32_t waiting = 0;
+    bool working = true;
+    do {
+        waiting = 0;
+        working = AGetStatus(&waiting) != 0;
+    } while (working && waiting < wanted);
+    return waiting;
+}
+
 bool Is1WireDataWord(uint32_t word) {
     return (word & 0xFFF00u) == Answer::_1WIRE;
 }
@@ -195,13 +207,7 @@ void TForm1::Button1WireClick(wxCommandEvent&) {
     Q1WireReadByte();
     Q1WireReadByte();
 
-    int32_t waiting = 0;
-    bool working = true;
-    do {
-        waiting = 0;
-        working = AGetStatus(&waiting) != 0;
-    } while (working && waiting < 2);
-    if (waiting == 0) {
+    if (WaitForAnswers(2) == 0) {
         LabelAGet->SetLabel("1Wire: Fatal error.");
         return;
     }
@@ -210,6 +216,11 @@ void TForm1::Button1WireClick(wxCommandEvent&) {
     if (TakeAnswers(presence, 2) != 2 || presence[0] != Answer::_1WIRE_PRESENT ||
         presence[1] != Answer::_1WIRE_PRESENT) {
         LabelAGet->SetLabel("1Wire: ERROR, device not present.");
+        // The two read answers come before the answer-mode answer; without
+        // taking them the queue would keep a read answer and the mode's answer.
+        WaitForAnswers(2);
+        uint32_t reads[2] = {};
+        TakeAnswers(reads, 2);
         QSetGPIOAnswer(-1);
         AGetBlocking();
         return;
