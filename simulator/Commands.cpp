@@ -15,7 +15,7 @@ auto Run(Operation operation) {
     simulator.EnsureBench();
     if constexpr (std::is_void_v<decltype(operation(simulator))>) {
         operation(simulator);
-        simulator.Pace();
+        simulator.EndCommand();
         return int32_t{1};
     } else {
         return operation(simulator);

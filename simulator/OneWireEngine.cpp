@@ -5,7 +5,10 @@ namespace sim {
 namespace {
 constexpr Nanoseconds RESET_LOW = 480 * MICROSECOND;
 constexpr Nanoseconds PRESENCE_SAMPLE = 70 * MICROSECOND;
-constexpr Nanoseconds RESET_HIGH = 480 * MICROSECOND;
+// The reset's high time counts from the end of the presence pulse for some
+// decoders; 720 us leave room for the longest presence pulse.
+constexpr Nanoseconds RESET_HIGH = 720 * MICROSECOND;
+constexpr Nanoseconds IDLE_BEFORE_FIRST_RESET = 100 * MICROSECOND;
 constexpr Nanoseconds WRITE_ONE_LOW = 6 * MICROSECOND;
 constexpr Nanoseconds WRITE_ZERO_LOW = 60 * MICROSECOND;
 constexpr Nanoseconds SLOT = 70 * MICROSECOND;
@@ -20,7 +23,10 @@ void OneWireEngine::Claim() {
 }
 
 bool OneWireEngine::Reset() {
+    const bool idle = bus_.Level(PIN_P);
     Claim();
+    // A line that was not pulled up yet first rests high, so the reset pulse is a real edge.
+    if (!idle) bus_.Advance(IDLE_BEFORE_FIRST_RESET);
     bus_.DriveLow(PIN_P);
     bus_.Advance(RESET_LOW);
     bus_.ReleasePins(PIN_P);

@@ -12,6 +12,7 @@ namespace sim {
 namespace {
 constexpr long MAXIMUM_SHIFT_COUNT = 65536;
 constexpr int32_t MAXIMUM_DELAY_US = 100000000;  // 100 s
+constexpr Nanoseconds COMMAND_TIME = 1000;
 
 bool IsByte(int32_t value) {
     return value >= 0 && value <= 0xFF;
@@ -69,7 +70,10 @@ void Simulator::LoadBench() {
     virtualStart_ = clock_.now;
 }
 
-void Simulator::Pace() {
+void Simulator::EndCommand() {
+    // Each command takes the box a moment, as over USB: pins set by one
+    // command never change at the very instant of the previous one's last edge.
+    if (open_ && !lost_) open_->Delay(COMMAND_TIME);
     if (!realtime_) return;
     std::this_thread::sleep_until(realStart_ + std::chrono::nanoseconds(clock_.now - virtualStart_));
 }
@@ -181,6 +185,8 @@ void Simulator::CloseProg() {
     if (analyser_.Running()) return Push(Answer::ANALYZER_RUNNING);
     open_->Close();
     open_ = nullptr;
+    // Closing takes a moment, so the trace ends after the last change.
+    clock_.now += MICROSECOND;
     if (trace_) trace_->Flush(clock_.now);
     Push(fatal_ ? fatal_ : Answer::CLOSE_OK);
 }

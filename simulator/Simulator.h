@@ -27,8 +27,9 @@ class Simulator {
 
     std::mutex& Mutex() { return mutex_; }
     void EnsureBench();
-    // In real-time mode, waits until the wall clock has caught up with virtual time.
-    void Pace();
+    // After every box command: the command's own time passes and, in
+    // real-time mode, the wall clock catches up with virtual time.
+    void EndCommand();
 
     // Queue commands.
     int32_t ClearFatalError();
