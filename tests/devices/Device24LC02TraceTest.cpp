@@ -1,0 +1,46 @@
+// An independent look at the bus: sigrok decodes the trace of one 24LC02
+// Write (with its verifying read) into EEPROM operations.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "Device24LC02.h"
+#include "DeviceOnBench.h"
+
+namespace {
+std::string Output(const std::string& command) {
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return output;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
+    return output;
+}
+}  // namespace
+
+TEST(Device24LC02Trace, SigrokSeesPageWritesAndOneSequentialRead) {
+    DeviceOnBench box("[bench]\ntrace = trace.vcd\n[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n");
+    box.Attach<Device24LC02>();
+    box.Editor() = Pattern(256, 13);
+    box.Run("Write");
+    box.library.Unload();
+    const std::string decoded =
+        Output("sigrok-cli -I vcd -i " + box.bench.File("trace.vcd") +
+               " -P i2c:scl=C:sda=D,eeprom24xx:chip=microchip_24aa02uid -A eeprom24xx=ops 2>&1");
+
+    const std::vector<unsigned char> bytes = Pattern(256, 13);
+    auto hexBytes = [&](std::size_t from, std::size_t count) {
+        std::string text;
+        for (std::size_t i = from; i < from + count; ++i)
+            text += wxString::Format(" %02X", bytes[i]).ToStdString();
+        return text;
+    };
+    std::string expected;
+    for (std::size_t page = 0; page < 32; ++page)
+        expected +=
+            wxString::Format("eeprom24xx-1: Page write (addr=%02X, 8 bytes):", int(page * 8)).ToStdString() +
+            hexBytes(page * 8, 8) + "\n";
+    expected += "eeprom24xx-1: Sequential random read (addr=00, 256 bytes):" + hexBytes(0, 256) + "\n";
+    EXPECT_EQ(decoded, expected);
+}
