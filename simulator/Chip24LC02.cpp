@@ -56,7 +56,7 @@ void Chip24LC02::OnPins(BusLevels levels, Nanoseconds now) {
                         : WRITE_CYCLE;
                 busyUntil_ = now + cycle;
                 nextEvent_ = busyUntil_;
-            } else {
+            } else if (!writePending_) {
                 std::fill(pending_.begin(), pending_.end(), -1);
             }
             phase_ = Phase::IDLE;

@@ -239,9 +239,12 @@ void Simulator::SetActiveLed(int32_t mode) {
 }
 
 void Simulator::SetGpioAnswer(int32_t answersOn) {
-    if (!Ready(false)) return;
-    answersOn_ = answersOn != 0;
-    Push(Answer::OK);
+    // The mode follows even when the command is refused (fatal state,
+    // analyser): otherwise the caller would get answers it does not expect
+    // and every later answer would be out of step.
+    const bool refused = !Ready(false);
+    if (open_ && !lost_) answersOn_ = answersOn != 0;
+    if (!refused) Push(Answer::OK);
 }
 
 void Simulator::SetPins(int32_t pinWord) {

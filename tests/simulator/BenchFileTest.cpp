@@ -1,0 +1,123 @@
+// Reading the bench file, the default bench and writing chip images back.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "SimulatorFixture.h"
+
+namespace {
+
+struct BadBench {
+    const char* name;
+    const char* text;
+    const char* message;  // part of the one line on standard error
+};
+
+class BadBenchTest : public SimulatorTest, public testing::WithParamInterface<BadBench> {};
+
+TEST_P(BadBenchTest, ListsNoBoxesAndSaysWhy) {
+    bench.WriteImage("short.bin", std::vector<uint8_t>(100, 0));
+    bench.WriteBench(GetParam().text);
+    testing::internal::CaptureStderr();
+    int32_t serials[4];
+    int32_t count = -1;
+    EXPECT_EQ(AGetProgList(serials, 4, &count), 1);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count, 0);
+    EXPECT_NE(error.find(bench.File("bench.ini")), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    QOpenProg(-1);
+    EXPECT_EQ(AGetBlocking(), Answer::OPEN_NOTFOUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Benches, BadBenchTest,
+    testing::Values(
+        BadBench{"UnknownKey", "[box 1]\nchip = 24LC02\ncolour = red\n", "line 3: unknown key 'colour'"},
+        BadBench{"UnknownChip", "[box 1]\nchip = 24C16\n", "line 2: unknown chip '24C16'"},
+        BadBench{"BadSerial", "[box 1]\nchip = none\n[box XYZ]\n", "line 3: box serial 'XYZ'"},
+        BadBench{"TwiceTheSameBox", "[box 1]\n[box 01]\n", "line 2: box 01 given twice"},
+        BadBench{"KeyOutsideASection", "chip = 24LC02\n", "line 1: key 'chip' outside a section"},
+        BadBench{"UnknownSection", "[boxes]\n", "line 1: unknown section [boxes]"},
+        BadBench{"BadBoolean", "[bench]\nrealtime = maybe\n", "line 2: realtime must be true or false"},
+        BadBench{"TemperatureOutOfRange", "[box 1]\nchip = DS18B20\ntemperature = 200\n", "line 3"},
+        BadBench{"KeyForAnotherChip", "[box 1]\nchip = 93LC46B\nwrite_protect = true\n[box 2]\n",
+                 "line 1: write_protect applies to a 24LC02 only"},
+        BadBench{"StuckBitOutsideTheChip", "[box 1]\nchip = 24LC02\nstuck_bits = 300:1\n",
+                 "line 1: stuck_bits address 300"},
+        BadBench{"ImageOfTheWrongSize", "[box 1]\nchip = 24LC02\nimage = short.bin\n", "line 1: image '"},
+        BadBench{"NoEqualsSign", "[box 1]\nchip\n", "line 2: expected"}),
+    [](const testing::TestParamInfo<BadBench>& param) { return param.param.name; });
+
+TEST(BenchFileMissingTest, ListsNoBoxesAndNamesTheFile) {
+    setenv("BEXIL_BENCH", "/nonexistent/bench.ini", 1);
+    testing::internal::CaptureStderr();
+    int32_t serials[4];
+    int32_t count = -1;
+    AGetProgList(serials, 4, &count);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count, 0);
+    EXPECT_NE(error.find("cannot read bench file '/nonexistent/bench.ini'"), std::string::npos) << error;
+    unsetenv("BEXIL_BENCH");
+}
+
+class BenchImagesTest : public SimulatorTest {};
+
+TEST_F(BenchImagesTest, MissingImageIsAnErasedChipAndAppearsOnlyWhenWritten) {
+    bench.WriteBench("[box 00A1B2]\nchip = 24LC02\nimage = new.bin\n");
+    EXPECT_EQ(Read24LC02(), std::vector<uint8_t>(256, 0xFF));
+    EXPECT_FALSE(bench.Exists("new.bin")) << "reading changes nothing";
+    Write24LC02(Pattern(256, 4));
+    EXPECT_EQ(bench.ReadImage("new.bin"), Pattern(256, 4));
+    for (const auto& entry : std::filesystem::directory_iterator(bench.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "bench.ini" || name == "new.bin") << "left behind: " << name;
+    }
+}
+
+TEST_F(BenchImagesTest, ImageIsWrittenBackWhenTheLibraryUnloadsWithoutAClose) {
+    WriteStandardBench();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QOpenProg(SERIAL_24LC02);
+        QPoweronVdd(20000, 3300);
+        QI2CStart(1);
+        for (int byte : {0xA0, 0x08, 0xDE, 0xAD}) QI2CWriteByte(byte);
+        QI2CStop();
+        QDelay(5000);
+        std::exit(0);  // no QCloseProg: the library's destructor writes the image
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::vector<uint8_t> image = bench.ReadImage("24lc02.bin");
+    ASSERT_EQ(image.size(), 256u);
+    EXPECT_EQ(image[8], 0xDE);
+    EXPECT_EQ(image[9], 0xAD);
+    EXPECT_EQ(image[10], eeprom24[10]);
+}
+
+TEST(DefaultBenchTest, FourBoxesWithRecognisableImagesInTheDataFolder) {
+    BenchFolder data;
+    unsetenv("BEXIL_BENCH");
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    int32_t serials[8];
+    int32_t count = 0;
+    AGetProgList(serials, 8, &count);
+    EXPECT_EQ(std::vector<int32_t>(serials, serials + count),
+              (std::vector<int32_t>{0x24C002, 0x93C46B, 0x25F080, 0x18B020}));
+    const std::vector<uint8_t> eeprom = data.ReadImage("bexil/24LC02.bin");
+    ASSERT_EQ(eeprom.size(), 256u);
+    EXPECT_EQ(std::string(eeprom.begin(), eeprom.begin() + 22), "Bexil simulated 24LC02");
+    EXPECT_EQ(data.ReadImage("bexil/93LC46B.bin").size(), 128u);
+    EXPECT_EQ(data.ReadImage("bexil/M25P80.bin").size(), 1u << 20);
+    QOpenProg(-1);
+    EXPECT_EQ(AGetBlocking(), Answer::OPEN_OK);
+    unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
