@@ -7,20 +7,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace sim {
 
 ImageRead ReadImageFile(const std::string& path, std::vector<uint8_t>& contents, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
         if (errno == ENOENT) return ImageRead::MISSING;
         error = std::strerror(errno);
         return ImageRead::FAILED;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    contents.clear();
+    uint8_t buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents.insert(contents.end(), buffer, buffer + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
         error = "read error";
         return ImageRead::FAILED;
     }
