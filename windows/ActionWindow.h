@@ -1,0 +1,33 @@
+// The device's actions as a grid of push buttons. A button carries the same
+// command identifier as its Action-menu item, so both run the same handler.
+#ifndef BEXIL_ACTION_WINDOW_H
+#define BEXIL_ACTION_WINDOW_H
+
+#include <vector>
+
+#include "ToolChildFrame.h"
+
+class wxButton;
+class wxPanel;
+
+class ActionWindow : public ToolChildFrame {
+  public:
+    ActionWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position, const wxSize& size,
+                 wxMenuItem* item, int columns);
+    ~ActionWindow() override;
+
+    void AddButton(int id, const wxString& label);
+    // Buttons of equal size in `columns` columns, about a sixth of each
+    // dimension spent on equal gaps.
+    void LayoutButtons();
+
+    int columns;
+    std::vector<wxButton*> buttons;
+    wxPanel* panel;
+
+  private:
+    void OnSize(wxSizeEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

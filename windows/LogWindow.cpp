@@ -1,0 +1,22 @@
+#include "LogWindow.h"
+
+#include <wx/textctrl.h>
+
+wxTextCtrl* CreateToolText(wxWindow* parent) {
+    return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                          wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
+}
+
+LogWindow::LogWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
+                     const wxSize& size, wxMenuItem* item)
+    : ToolChildFrame(parent, title, position, size, item, "ICON_LOG"), text(CreateToolText(this)) {
+    LayoutContent();
+}
+
+LogWindow::~LogWindow() {
+    delete text;
+}
+
+void LogWindow::AddLine(const wxString& line) {
+    text->AppendText(line + "\n");
+}

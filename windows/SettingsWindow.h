@@ -1,0 +1,22 @@
+// The device's settings in a property grid; the device fills it and stores
+// the values.
+#ifndef BEXIL_SETTINGS_WINDOW_H
+#define BEXIL_SETTINGS_WINDOW_H
+
+#include "ToolChildFrame.h"
+
+class wxPropertyGrid;
+
+class SettingsWindow : public ToolChildFrame {
+  public:
+    SettingsWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
+                   const wxSize& size, wxMenuItem* item);
+    ~SettingsWindow() override;
+
+    wxPropertyGrid* grid;
+};
+
+// The grid of the Settings and Bit Alias windows.
+wxPropertyGrid* CreateToolGrid(wxWindow* parent, wxWindowID id);
+
+#endif

@@ -1,0 +1,105 @@
+// A tool window inside a ToolParentFrame: caption with the window's icon,
+// title and close box, a resize border, moved by dragging the caption and
+// resized by dragging the border (never below its minimum size), raised and
+// activated by a click.
+//
+// GetPosition() is relative to the parent frame's client area and GetSize()
+// is the outer size, caption and border included. Children created with the
+// tool window as parent fill its client area, below the caption and inside
+// the border. The close box sends a close event; the tool windows veto it
+// and only hide, unchecking their Window-menu item.
+#ifndef BEXIL_TOOL_CHILD_FRAME_H
+#define BEXIL_TOOL_CHILD_FRAME_H
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+class ToolParentFrame;
+class wxMenuItem;
+
+class ToolChildFrame : public wxWindow {
+  public:
+    static const int kBorder = 4;
+    static const int kCaptionHeight = 22;
+    // Size given to a window whose creator leaves its size to the layer (-1).
+    static const wxSize kDefaultSize;
+
+    // A position or size of -1 lets the layer choose; any other value, also
+    // one outside the client area, is taken as it is.
+    ToolChildFrame(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
+                   const wxSize& size, wxMenuItem* item, const wxString& iconName);
+    ~ToolChildFrame() override;
+
+    ToolParentFrame* GetToolParent() const { return toolParent; }
+    wxMenuItem* GetMenuItem() const { return menuItem; }
+    const wxString& GetTitle() const { return captionTitle; }
+    void SetTitle(const wxString& text);
+
+    void Activate();
+    bool IsActive() const;
+
+    // Where a point of the window (outer coordinates) is.
+    enum Area {
+        AREA_CLIENT,
+        AREA_CAPTION,
+        AREA_CLOSE_BOX,
+        AREA_LEFT,
+        AREA_RIGHT,
+        AREA_TOP,
+        AREA_BOTTOM,
+        AREA_TOP_LEFT,
+        AREA_TOP_RIGHT,
+        AREA_BOTTOM_LEFT,
+        AREA_BOTTOM_RIGHT
+    };
+    Area HitTestArea(const wxPoint& point) const;
+    wxRect GetCaptionRect() const;
+    wxRect GetCloseBoxRect() const;
+    // The smallest outer size a drag can give: the larger of the minimum size
+    // and what caption and border need.
+    wxSize GetDragMinimum() const;
+
+    // Gives every child the client area.
+    void LayoutContent();
+
+    wxPoint GetClientAreaOrigin() const override;
+    void AddChild(wxWindowBase* child) override;
+
+  protected:
+    void DoGetClientSize(int* width, int* height) const override;
+    void DoSetClientSize(int width, int height) override;
+
+    // The tool windows' close handling: veto when possible, hide, uncheck.
+    void OnClose(wxCloseEvent& event);
+
+  private:
+    enum Drag { DRAG_NONE, DRAG_MOVE, DRAG_RESIZE, DRAG_CLOSE_BOX };
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    wxPoint MouseInOuter() const;
+    // Gives the keyboard to the window's content unless it has it already.
+    void FocusContent();
+    void EndDrag();
+    void ResizeTo(const wxPoint& delta);
+    void UpdateCursor(Area area);
+    void SetCloseBoxHot(bool hot);
+
+    ToolParentFrame* toolParent;
+    wxMenuItem* menuItem;
+    wxString captionTitle;
+    wxBitmap captionIcon;
+    Drag drag = DRAG_NONE;
+    Area dragArea = AREA_CLIENT;
+    wxPoint dragStartMouse;
+    wxRect dragStartRect;
+    bool closeBoxHot = false;
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif
