@@ -38,6 +38,42 @@ TEST_F(ChipSequencesTest, EepromWriteOf93LC46BIsReadBackAndKeptInTheImageFile) {
     EXPECT_EQ(Read93LC46B(), written);
 }
 
+TEST_F(ChipSequencesTest, MicrowireWriteNeedsEnableAndShowsBusyThenReady) {
+    Open(SERIAL_93LC46B);
+    QPoweronVdd(20000, 3300);
+    QSetGPIOAnswer(0);
+    EXPECT_EQ(Answers(2), (std::vector<AnswerCode>{Answer::POWERON_OK, Answer::OK}));
+    auto writeWord = [](int address) {
+        QSetPins(0x300);
+        QShiftBits((ReverseBits(static_cast<uint8_t>(address)) * 2) | 5, 0, 9);
+        QShiftBits(0, 0, 8);
+        QShiftBits(0, 0, 8);
+        QSetPins(0x200);
+    };
+    QSetPins(0x20A);
+    writeWord(1);  // write-disabled after power-up: ignored
+    QSetPins(0x300);
+    QGetPins();  // no write under way: DO floats (low)
+    QSetPins(0x200);
+    QSetPins(0x300);
+    QShiftBits(0x19, 0, 9);  // EWEN
+    QSetPins(0x200);
+    writeWord(2);
+    QSetPins(0x300);
+    QGetPins();  // busy: DO low
+    QDelay(6000);
+    QGetPins();  // ready: DO high
+    QSetPins(0x200);
+    EXPECT_EQ(Answers(3), (std::vector<AnswerCode>{Answer::GETPINS_CODE | 0x10, Answer::GETPINS_CODE | 0x10,
+                                                   Answer::GETPINS_CODE | 0x14}));
+    QSetGPIOAnswer(1);
+    EXPECT_EQ(AGetBlocking(), Answer::OK);
+    Close();
+    const std::vector<uint8_t> file = bench.ReadImage("93lc46b.bin");
+    EXPECT_EQ(WordAt(file, 1), WordAt(eeprom93, 1));
+    EXPECT_EQ(WordAt(file, 2), 0x0000);
+}
+
 TEST_F(ChipSequencesTest, WholeFlashReadOfM25P80InBlocks) {
     QOpenProg(SERIAL_M25P80);
     ASSERT_EQ(AGetBlocking(), Answer::OPEN_OK);
