@@ -1,8 +1,5 @@
 #include "PanelFixture.h"
 
-#include <cstdlib>
-#include <fstream>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
@@ -10,24 +7,15 @@
 #include "TForm1.h"
 #include "WxTestHarness.h"
 
-PanelBench::PanelBench(const std::string& contents) {
-    WriteWholeFile(folder.File("bench.ini"), contents);
-    setenv("BEXIL_BENCH", folder.File("bench.ini").c_str(), 1);
-}
-
-PanelBench::~PanelBench() {
-    unsetenv("BEXIL_BENCH");
-}
-
 std::string BoxSection(const std::string& serial, const std::string& chip, const std::string& extraKeys) {
     return "[box " + serial + "]\nchip = " + chip + "\n" + extraKeys + "\n";
 }
 
-void WriteImage(const std::string& path, size_t size, const std::vector<uint8_t>& firstBytes) {
-    std::string bytes(size, '\0');
+std::vector<uint8_t> ImageStartingWith(size_t size, const std::vector<uint8_t>& firstBytes) {
+    std::vector<uint8_t> bytes(size);
     for (size_t index = 0; index < size; ++index)
-        bytes[index] = static_cast<char>(index < firstBytes.size() ? firstBytes[index] : index & 0xFF);
-    WriteWholeFile(path, bytes);
+        bytes[index] = static_cast<uint8_t>(index < firstBytes.size() ? firstBytes[index] : index & 0xFF);
+    return bytes;
 }
 
 void Click(wxWindow* control) {

@@ -10,27 +10,23 @@
 
 #include <wx/window.h>
 
+#include "BenchFolder.h"
 #include "TForm1.h"
-#include "TempFolder.h"
 
-// A bench file in a temporary folder, named by BEXIL_BENCH. The library reads
-// it at its first command, so write it before anything calls the library.
-class PanelBench {
+// A bench folder whose bench file holds the given text from the start. The
+// library reads it at its first command, so create it before anything calls
+// the library.
+class PanelBench : public BenchFolder {
   public:
-    explicit PanelBench(const std::string& contents);
-    ~PanelBench();
-    std::string File(const std::string& name) const { return folder.File(name); }
-
-  private:
-    TempFolder folder;
+    explicit PanelBench(const std::string& benchText) { WriteBench(benchText); }
 };
 
 // A bench section for one box.
 std::string BoxSection(const std::string& serial, const std::string& chip, const std::string& extraKeys = "");
 
-// Writes an image file of the given size that starts with the given bytes; the
-// rest is a counting pattern.
-void WriteImage(const std::string& path, size_t size, const std::vector<uint8_t>& firstBytes);
+// An image of the given size that starts with the given bytes; the rest is a
+// counting pattern.
+std::vector<uint8_t> ImageStartingWith(size_t size, const std::vector<uint8_t>& firstBytes);
 
 // Sends the click event of a button, or toggles a check box and sends its event.
 void Click(wxWindow* control);

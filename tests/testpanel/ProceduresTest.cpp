@@ -30,14 +30,14 @@ std::string CaseName(const testing::TestParamInfo<ProcedureCase>& test) {
 const std::vector<uint8_t> eepromStart = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
 const std::vector<uint8_t> flashStart = {0x03, 0x00, 0x01, 0x80, 0xFF, 0x12, 0xA5, 0x5A};
 
-std::string BenchFor(const ProcedureCase& c, const PanelBench& bench) {
+std::string BenchFor(const ProcedureCase& c, BenchFolder& bench) {
     std::string keys = c.keys;
     const std::string chip = c.chip;
     if (chip == "24LC02") {
-        WriteImage(bench.File("chip.bin"), 256, eepromStart);
+        bench.WriteImage("chip.bin", ImageStartingWith(256, eepromStart));
         keys += "\nimage = chip.bin";
     } else if (chip == "M25P80") {
-        WriteImage(bench.File("chip.bin"), 0x100000, flashStart);
+        bench.WriteImage("chip.bin", ImageStartingWith(0x100000, flashStart));
         keys += "\nimage = chip.bin";
     }
     return BoxSection("00A1B2", chip, keys);
@@ -47,8 +47,8 @@ class PanelProcedureTest : public PanelTest, public testing::WithParamInterface<
 
 TEST_P(PanelProcedureTest, ShowsItsResult) {
     const ProcedureCase& c = GetParam();
-    PanelBench bench("");
-    WriteWholeFile(bench.File("bench.ini"), BenchFor(c, bench));
+    BenchFolder bench;
+    bench.WriteBench(BenchFor(c, bench));
     OpenForm();
     if (c.powered) {
         Click("ButtonOpen");
