@@ -1,6 +1,7 @@
 // The three read procedures. Each keeps the window from taking input while it
 // runs and waits on the answer queue in the GUI thread.
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include <wx/button.h>
@@ -39,6 +40,7 @@ constexpr int32_t spiReadCommandReversed = 0xC0;  // 0x03, least significant bit
 constexpr int32_t flashSelectIdlePins = 0x30A;
 constexpr int32_t flashSelectActivePins = 0x200;
 constexpr int32_t ds18b20ConvertMicroseconds = 750000;
+constexpr std::chrono::seconds silentBoxTimeout{3};
 
 void DiscardStaleAnswers() {
     std::vector<uint32_t> buffer(staleAnswersToDiscard);
@@ -84,10 +86,23 @@ void TForm1::ButtonI2CClick(wxCommandEvent&) {
     QI2CStart(-1);
     QI2CWriteByte(0xA1);
 
+    // With the answer mode left off (an earlier procedure that ended early, the
+    // box then closed) the set-up commands answer nothing at all: give up when
+    // no answer has come for a while instead of freezing the window for good.
     int32_t waiting = 0;
+    auto lastProgress = std::chrono::steady_clock::now();
+    int32_t lastWaiting = 0;
     do {
         if (!AGetStatus(&waiting)) {
             LabelTranslation->SetLabel("ReadI2C: HW Error");
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (waiting != lastWaiting) {
+            lastWaiting = waiting;
+            lastProgress = now;
+        } else if (now - lastProgress > silentBoxTimeout) {
+            LabelTranslation->SetLabel("ReadI2C: Communication error");
             return;
         }
     } while (waiting < i2cFirstTakeMinimum);

@@ -114,3 +114,30 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 }  // namespace
+
+namespace {
+
+class PanelProcedureSequenceTest : public PanelTest {};
+
+// The flash read ends early with the answer mode off; after closing the gone
+// box, the I2C set-up commands answer nothing. ReadI2C must still come back.
+TEST_F(PanelProcedureSequenceTest, ReadI2CAfterAnAbortedFlashReadEndsInsteadOfWaitingForever) {
+    BenchFolder bench;
+    bench.WriteImage("chip.bin", ImageStartingWith(0x100000, flashStart));
+    bench.WriteBench(BoxSection("00A1B2", "M25P80", "image = chip.bin\nunplug_after = 12"));
+    OpenForm();
+    Click("ButtonOpen");
+    Click("CheckVDD");
+    Click("Button1");
+    ASSERT_EQ(Text("LabelAGet"), "Read flash: HW Error");
+    Click("ButtonClose");
+    // The user fetches what the gone box had still answered.
+    for (int fetched = 0; fetched < 20 && FetchAnswer().first != "Returned value: "; ++fetched) {
+    }
+    ASSERT_EQ(Text("LabelAGet"), "Returned value: ");
+    Click("ButtonI2C");
+    EXPECT_EQ(Text("LabelTranslation"), "ReadI2C: Communication error");
+    EXPECT_TRUE(Find<wxButton>("ButtonI2C")->IsEnabled());
+}
+
+}  // namespace
