@@ -1,28 +1,351 @@
 #include "MainFrame.h"
 
 #include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
+#include "ActionWindow.h"
+#include "BitAliasWindow.h"
+#include "Device.h"
+#include "Device24LC02.h"
+#include "Device93LC46B.h"
+#include "DeviceDS18B20.h"
+#include "DeviceHelpWindow.h"
+#include "DeviceM25P80.h"
+#include "LogWindow.h"
+#include "MemoryWindow.h"
 #include "ProgrammerLibrary.h"
+#include "SettingsWindow.h"
+#include "ToolIcons.h"
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::OnClose)
-wxEND_EVENT_TABLE()
+namespace {
+enum MenuId {
+    ID_EXIT = 1,
+    ID_NEW = 2,
+    ID_OPEN = 3,
+    ID_SAVE_AS = 4,
+    ID_CLEAR_LOG = 5,
+    ID_SAVE_LOG = 6,
+    ID_SEPARATOR_FILE = 7,
+    ID_DEVICE_MENU = 8,
+    ID_PROGRAMMER_MENU = 9,
+    ID_REFRESH = 10,
+    ID_SEPARATOR_PROGRAMMER = 11,
+    ID_SEPARATOR_EXIT = 12,
+    ID_SHOW_ALL = 13,
+    ID_HIDE_ALL = 14,
+    ID_SEPARATOR_WINDOW = 15,
+    ID_ACTION_WINDOW = 16,
+    ID_BIT_ALIAS_WINDOW = 17,
+    ID_HINT_WINDOW = 18,
+    ID_LOG_WINDOW = 19,
+    ID_SETTINGS_WINDOW = 20,
+    ID_BIT_ALIAS_GRID = 21,
+    ID_FIRST_DEVICE = 100,
+    ID_DEFAULT_PROGRAMMER = 200,
+    ID_FIRST_PROGRAMMER = 201,
+    ID_FIRST_ACTION = 300,
+    ID_FIRST_MEMORY = 400,
+};
+const int kMaxProgrammers = 100;
+const char* const kWebAddress = "https://bexil.example/programmer/";
 
-MainFrame::MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerLibrary, const wxString& title,
-                     const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, position, size,
-              wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL | wxFRAME_NO_WINDOW_MENU, "frame"),
+wxMenuItem* Separator(wxMenu* menu, int id) {
+    return new wxMenuItem(menu, id, wxEmptyString, wxEmptyString, wxITEM_SEPARATOR);
+}
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(MainFrame, ToolParentFrame) EVT_CLOSE(MainFrame::OnClose)
+    EVT_MENU(ID_EXIT, MainFrame::OnQuit) EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
+        EVT_MENU(ID_SHOW_ALL, MainFrame::OnShowAll) EVT_MENU(ID_HIDE_ALL, MainFrame::OnHideAll)
+            EVT_MENU_RANGE(ID_ACTION_WINDOW, ID_SETTINGS_WINDOW,
+                           MainFrame::OnToggleToolWindow) EVT_MENU(ID_NEW, MainFrame::OnNew)
+                EVT_MENU(ID_OPEN, MainFrame::OnOpen) EVT_MENU(ID_SAVE_AS, MainFrame::OnSaveAs)
+                    EVT_MENU(ID_CLEAR_LOG, MainFrame::OnClearLog) EVT_MENU(ID_SAVE_LOG, MainFrame::OnSaveLog)
+                        EVT_MENU(ID_REFRESH, MainFrame::OnRefreshProgrammers) wxEND_EVENT_TABLE()
+
+                            MainFrame::MainFrame(wxFileConfig* configuration,
+                                                 ProgrammerLibrary* programmerLibrary, const wxString& title,
+                                                 const wxPoint& position, const wxSize& size)
+    : ToolParentFrame(nullptr, wxID_ANY, title, position, size,
+                      wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL | wxFRAME_NO_WINDOW_MENU, "frame"),
       config(configuration),
-      library(programmerLibrary) {}
+      library(programmerLibrary),
+      devices{new Device24LC02, new Device93LC46B, new DeviceM25P80, new DeviceDS18B20} {
+    if (config->ReadBool("/Main/Maximized", false)) Maximize();
+    SetIcon(ToolIcon("ICON_APP"));
+    CreateStatusLine();
+    BuildMenus();
+
+    const wxString remembered = config->Read("/Main/Device", wxString());
+    int selected = 0;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i]->GetName() == remembered) {
+            selected = static_cast<int>(i);
+            break;
+        }
+    }
+    SelectDevice(selected);
+    library->programmerSN = static_cast<int32_t>(config->ReadLong("/Main/ProgrammerSN", -1));
+    RefreshProgrammerList();
+}
+
+MainFrame::~MainFrame() {
+    for (Device* device : devices) delete device;
+}
+
+void MainFrame::CreateStatusLine() {
+    CreateStatusBar(3, wxSTB_DEFAULT_STYLE, 0, "status_line");
+    const long programmerWidth = config->ReadLong("/Main/StatusWidthProgrammer", 100);
+    const long deviceWidth = config->ReadLong("/Main/StatusWidthDevice", 100);
+    const int widths[] = {-1, static_cast<int>(programmerWidth), static_cast<int>(deviceWidth)};
+    SetStatusWidths(3, widths);
+    config->Write("/Main/StatusWidthProgrammer", programmerWidth);
+    config->Write("/Main/StatusWidthDevice", deviceWidth);
+}
+
+void MainFrame::BuildMenus() {
+    auto* fileMenu = new wxMenu;
+    fileMenu->Append(ID_NEW, "&New\tCtrl+N", "Create empty file");
+    fileMenu->Append(ID_OPEN, "&Open\tCtrl+O", "Open existing file");
+    fileMenu->Append(ID_SAVE_AS, "Save &As...\tCtrl+S", "Save current file");
+    fileMenu->Append(ID_CLEAR_LOG, "&Clear Log", "Clear log window");
+    fileMenu->Append(ID_SAVE_LOG, "Save &Log As...", "Save log into text file");
+    fileMenu->Append(Separator(fileMenu, ID_SEPARATOR_FILE));
+
+    deviceMenu = new wxMenu;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        deviceMenu->AppendRadioItem(ID_FIRST_DEVICE + static_cast<int>(i), devices[i]->GetName(),
+                                    devices[i]->GetDescription());
+    Bind(wxEVT_MENU, &MainFrame::OnSelectDevice, this, ID_FIRST_DEVICE,
+         ID_FIRST_DEVICE + static_cast<int>(devices.size()) - 1);
+    fileMenu->Append(ID_DEVICE_MENU, "&Device", deviceMenu, "Select device");
+
+    programmerMenu = new wxMenu;
+    programmerMenu->Append(ID_REFRESH, "&Refresh", "Refresh list of programmers");
+    programmerMenu->Append(Separator(programmerMenu, ID_SEPARATOR_PROGRAMMER));
+    programmerMenu->AppendRadioItem(ID_DEFAULT_PROGRAMMER, "Default", wxEmptyString);
+    Bind(wxEVT_MENU, &MainFrame::OnSelectProgrammer, this, ID_DEFAULT_PROGRAMMER);
+    fileMenu->Append(ID_PROGRAMMER_MENU, "&Programmer", programmerMenu, "Select programmer");
+    fileMenu->Append(Separator(fileMenu, ID_SEPARATOR_EXIT));
+    fileMenu->Append(ID_EXIT, "E&xit\tAlt+X", "Quit this program");
+
+    actionMenu = new wxMenu;
+    windowMenu = new wxMenu;
+    windowMenu->Append(ID_SHOW_ALL, "&Show All", wxEmptyString);
+    windowMenu->Append(ID_HIDE_ALL, "&Hide All", wxEmptyString);
+    windowMenu->Append(Separator(windowMenu, ID_SEPARATOR_WINDOW));
+    auto* helpMenu = new wxMenu;
+    helpMenu->Append(wxID_ABOUT, "&About...\tF1", "Show about dialog");
+
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(actionMenu, "&Action");
+    menuBar->Append(windowMenu, "&Window");
+    menuBar->Append(helpMenu, "&Help");
+    SetMenuBar(menuBar);
+}
+
+void MainFrame::SelectDevice(int i) {
+    currentDevice = devices[static_cast<std::size_t>(i)];
+    deviceMenu->Check(ID_FIRST_DEVICE + i, true);
+    SetStatusText(currentDevice->GetName(), 2);
+    currentDevice->Attach(this, config, actionMenu, windowMenu, library);
+
+    boundMemoryCount = currentDevice->GetMemoryCount();
+    if (boundMemoryCount > 0)
+        Bind(wxEVT_MENU, &MainFrame::OnToggleMemoryWindow, this, ID_FIRST_MEMORY,
+             ID_FIRST_MEMORY + boundMemoryCount - 1);
+    boundActionCount = static_cast<int>(currentDevice->actionHandlers.size());
+    if (boundActionCount > 0) {
+        Bind(wxEVT_MENU, &MainFrame::OnAction, this, ID_FIRST_ACTION, ID_FIRST_ACTION + boundActionCount - 1);
+        Bind(wxEVT_BUTTON, &MainFrame::OnAction, this, ID_FIRST_ACTION,
+             ID_FIRST_ACTION + boundActionCount - 1);
+    }
+    boundBitAliases = !currentDevice->bitAliasProperties.empty();
+    if (boundBitAliases) {
+        Bind(wxEVT_PG_CHANGED, &MainFrame::OnPropertyChanged, this, ID_BIT_ALIAS_GRID);
+        currentDevice->RefreshBitAliases();
+        currentDevice->WriteEditors();
+    }
+}
+
+void MainFrame::DeselectDevice() {
+    SetStatusText(wxEmptyString, 2);
+    if (boundMemoryCount > 0)
+        Unbind(wxEVT_MENU, &MainFrame::OnToggleMemoryWindow, this, ID_FIRST_MEMORY,
+               ID_FIRST_MEMORY + boundMemoryCount - 1);
+    if (boundActionCount > 0) {
+        Unbind(wxEVT_MENU, &MainFrame::OnAction, this, ID_FIRST_ACTION,
+               ID_FIRST_ACTION + boundActionCount - 1);
+        Unbind(wxEVT_BUTTON, &MainFrame::OnAction, this, ID_FIRST_ACTION,
+               ID_FIRST_ACTION + boundActionCount - 1);
+    }
+    if (boundBitAliases) Unbind(wxEVT_PG_CHANGED, &MainFrame::OnPropertyChanged, this, ID_BIT_ALIAS_GRID);
+    boundMemoryCount = 0;
+    boundActionCount = 0;
+    boundBitAliases = false;
+    currentDevice->Detach();
+}
+
+void MainFrame::RefreshProgrammerList() {
+    for (std::size_t i = 0; i < programmerSerials.size(); ++i) {
+        const int id = ID_FIRST_PROGRAMMER + static_cast<int>(i);
+        programmerMenu->Destroy(id);
+        Unbind(wxEVT_MENU, &MainFrame::OnSelectProgrammer, this, id);
+    }
+    programmerSerials.clear();
+
+    int32_t serials[kMaxProgrammers] = {};
+    int32_t count = 0;
+    library->AGetProgList(serials, kMaxProgrammers, &count);
+    // Never trust the count beyond the buffer handed over.
+    count = std::min(std::max(count, 0), kMaxProgrammers);
+    for (int i = 0; i < count; ++i) {
+        programmerSerials.push_back(serials[i]);
+        const int id = ID_FIRST_PROGRAMMER + i;
+        programmerMenu->AppendRadioItem(id, wxString::Format("S/N %06X", serials[i]), wxEmptyString);
+        Bind(wxEVT_MENU, &MainFrame::OnSelectProgrammer, this, id);
+    }
+
+    bool found = false;
+    for (std::size_t i = 0; i < programmerSerials.size(); ++i) {
+        wxMenuItem* item = programmerMenu->FindItem(ID_FIRST_PROGRAMMER + static_cast<int>(i));
+        if (programmerSerials[i] == library->programmerSN && !found) {
+            item->Check(true);
+            SetStatusText(item->GetItemLabelText(), 1);
+            found = true;
+        }
+    }
+    wxMenuItem* defaultItem = programmerMenu->FindItem(ID_DEFAULT_PROGRAMMER);
+    if (!found) {
+        defaultItem->Check(true);
+        SetStatusText(defaultItem->GetItemLabelText(), 1);
+        if (library->programmerSN != -1)
+            currentDevice->Log(wxString::Format(
+                "Warning: programmer S/N %06X not found, switching to \"Default\".", library->programmerSN));
+        library->programmerSN = -1;
+    }
+}
 
 void MainFrame::OnClose(wxCloseEvent& event) {
     const wxPoint position = GetPosition();
     const wxSize size = GetSize();
-    config->Write("/Main/PositionX", position.x);
-    config->Write("/Main/PositionY", position.y);
-    config->Write("/Main/Width", size.x);
-    config->Write("/Main/Height", size.y);
+    config->Write("/Main/PositionX", static_cast<long>(position.x));
+    config->Write("/Main/PositionY", static_cast<long>(position.y));
+    config->Write("/Main/Width", static_cast<long>(size.x));
+    config->Write("/Main/Height", static_cast<long>(size.y));
     config->Write("/Main/Maximized", IsMaximized());
+    config->Write("/Main/Device", currentDevice->GetName());
     config->Write("/Main/ProgrammerSN", static_cast<long>(library->programmerSN));
+    DeselectDevice();
     event.Skip();
+}
+
+void MainFrame::OnQuit(wxCommandEvent&) {
+    Close(true);
+}
+
+void MainFrame::OnAbout(wxCommandEvent&) {
+    wxMessageBox(wxString("This is Bexil Programmer Demo application. Visit ") + kWebAddress + ". ",
+                 "About Bexil Programmer Demo", wxOK | wxICON_INFORMATION, this);
+}
+
+void MainFrame::OnShowAll(wxCommandEvent&) {
+    currentDevice->ShowAllWindows();
+}
+
+void MainFrame::OnHideAll(wxCommandEvent&) {
+    currentDevice->HideAllWindows();
+}
+
+void MainFrame::OnToggleToolWindow(wxCommandEvent& event) {
+    wxMenuItem* item = windowMenu->FindItem(event.GetId());
+    if (!item) return;
+    ToolChildFrame* window = nullptr;
+    switch (event.GetId()) {
+        case ID_ACTION_WINDOW:
+            window = currentDevice->actionWindow;
+            break;
+        case ID_BIT_ALIAS_WINDOW:
+            window = currentDevice->bitAliasWindow;
+            break;
+        case ID_HINT_WINDOW:
+            window = currentDevice->helpWindow;
+            break;
+        case ID_LOG_WINDOW:
+            window = currentDevice->logWindow;
+            break;
+        case ID_SETTINGS_WINDOW:
+            window = currentDevice->settingsWindow;
+            break;
+    }
+    if (!window) return;
+    const bool shown = item->IsChecked();
+    window->Show(shown);
+    item->Check(shown);
+}
+
+void MainFrame::OnToggleMemoryWindow(wxCommandEvent& event) {
+    wxMenuItem* item = windowMenu->FindItem(event.GetId());
+    const std::size_t m = static_cast<std::size_t>(event.GetId() - ID_FIRST_MEMORY);
+    if (!item || m >= currentDevice->memoryWindows.size()) return;
+    const bool shown = item->IsChecked();
+    currentDevice->memoryWindows[m]->Show(shown);
+    item->Check(shown);
+}
+
+void MainFrame::OnNew(wxCommandEvent&) {
+    currentDevice->NewData();
+}
+
+void MainFrame::OnOpen(wxCommandEvent&) {
+    currentDevice->OpenFile();
+}
+
+void MainFrame::OnSaveAs(wxCommandEvent&) {
+    currentDevice->SaveFile();
+}
+
+void MainFrame::OnClearLog(wxCommandEvent&) {
+    if (currentDevice->logWindow) currentDevice->logWindow->text->Clear();
+}
+
+void MainFrame::OnSaveLog(wxCommandEvent&) {
+    const wxString path = wxFileSelector("Save log file", wxEmptyString, wxEmptyString, wxEmptyString,
+                                         "Text files (*.txt)|*.txt|All files (*.*)|*.*",
+                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
+    if (path.empty()) return;
+    currentDevice->SaveLog(path);
+}
+
+void MainFrame::OnRefreshProgrammers(wxCommandEvent&) {
+    RefreshProgrammerList();
+}
+
+void MainFrame::OnSelectDevice(wxCommandEvent& event) {
+    DeselectDevice();
+    SelectDevice(event.GetId() - ID_FIRST_DEVICE);
+}
+
+void MainFrame::OnSelectProgrammer(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (id == ID_DEFAULT_PROGRAMMER)
+        library->programmerSN = -1;
+    else
+        library->programmerSN = programmerSerials[static_cast<std::size_t>(id - ID_FIRST_PROGRAMMER)];
+    if (wxMenuItem* item = programmerMenu->FindItem(id)) SetStatusText(item->GetItemLabelText(), 1);
+}
+
+void MainFrame::OnAction(wxCommandEvent& event) {
+    const std::size_t i = static_cast<std::size_t>(event.GetId() - ID_FIRST_ACTION);
+    if (i < currentDevice->actionHandlers.size()) currentDevice->actionHandlers[i]();
+}
+
+void MainFrame::OnPropertyChanged(wxPropertyGridEvent& event) {
+    currentDevice->OnBitAliasChanged(event.GetProperty());
 }

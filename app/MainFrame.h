@@ -1,22 +1,68 @@
-// The main window of the programmer application.
+// The main window of the programmer application: menus, status line, the four
+// devices, the choice of device and programmer, and the current device's tool
+// windows inside its client area.
 #ifndef BEXIL_MAIN_FRAME_H
 #define BEXIL_MAIN_FRAME_H
 
-#include <wx/frame.h>
+#include <vector>
 
+#include "ToolParentFrame.h"
+
+class Device;
 class wxFileConfig;
+class wxMenu;
+class wxPropertyGridEvent;
 struct ProgrammerLibrary;
 
-class MainFrame : public wxFrame {
-public:
+class MainFrame : public ToolParentFrame {
+  public:
     MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerLibrary, const wxString& title,
               const wxPoint& position, const wxSize& size);
+    ~MainFrame() override;
+
+    // Makes device i current and attaches it.
+    void SelectDevice(int i);
+    // Detaches the current device; it stays current until the next SelectDevice.
+    void DeselectDevice();
+    // Lists the connected programmers in the Programmer submenu again.
+    void RefreshProgrammerList();
 
     wxFileConfig* config;
     ProgrammerLibrary* library;
+    std::vector<Device*> devices;
+    wxMenu* deviceMenu;
+    wxMenu* actionMenu;
+    wxMenu* windowMenu;
+    wxMenu* programmerMenu;
+    Device* currentDevice = nullptr;
+    std::vector<int32_t> programmerSerials;
 
-private:
+  private:
+    void BuildMenus();
+    void CreateStatusLine();
+
     void OnClose(wxCloseEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnShowAll(wxCommandEvent& event);
+    void OnHideAll(wxCommandEvent& event);
+    void OnToggleToolWindow(wxCommandEvent& event);
+    void OnToggleMemoryWindow(wxCommandEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnClearLog(wxCommandEvent& event);
+    void OnSaveLog(wxCommandEvent& event);
+    void OnRefreshProgrammers(wxCommandEvent& event);
+    void OnSelectDevice(wxCommandEvent& event);
+    void OnSelectProgrammer(wxCommandEvent& event);
+    void OnAction(wxCommandEvent& event);
+    void OnPropertyChanged(wxPropertyGridEvent& event);
+
+    // What SelectDevice bound, so that DeselectDevice unbinds exactly that.
+    int boundMemoryCount = 0;
+    int boundActionCount = 0;
+    bool boundBitAliases = false;
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -1,0 +1,349 @@
+// The window half of Device: attaching and detaching with the tool windows,
+// their Window-menu items and remembered layout, the log, and the copies
+// between the memory image and the hex editors.
+#include <algorithm>
+
+#include <wx/datetime.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+
+#include "ActionWindow.h"
+#include "BitAliasWindow.h"
+#include "DefaultToolGeometry.h"
+#include "Device.h"
+#include "DeviceHelpWindow.h"
+#include "HexEdit.h"
+#include "LogWindow.h"
+#include "MemoryWindow.h"
+#include "SettingsWindow.h"
+#include "ToolParentFrame.h"
+
+namespace {
+// Window-menu identifiers of the tool windows.
+const int kActionItem = 16;
+const int kBitAliasItem = 17;
+const int kHintItem = 18;
+const int kLogItem = 19;
+const int kSettingsItem = 20;
+const int kFirstMemoryItem = 400;
+const int kFirstActionId = 300;
+
+// The remembered place of one tool window: its keys and what was read.
+struct Placement {
+    wxString prefix;  // "/24LC02/Action", "/24LC02/Mem0", ...
+    bool visible;
+    wxRect rect;
+};
+
+wxMenuItem* AppendWindowItem(wxMenu* windowMenu, int id, const wxString& label) {
+    windowMenu->Append(id, label, wxEmptyString, wxITEM_CHECK);
+    return windowMenu->FindItem(id);
+}
+
+Placement ReadPlacement(wxFileConfig* config, const wxString& prefix, const wxRect& defaults) {
+    Placement placement{prefix, config->ReadBool(prefix + "Visible", true), defaults};
+    placement.rect.x = config->ReadLong(prefix + "PositionX", defaults.x);
+    placement.rect.y = config->ReadLong(prefix + "PositionY", defaults.y);
+    placement.rect.width = config->ReadLong(prefix + "Width", defaults.width);
+    placement.rect.height = config->ReadLong(prefix + "Height", defaults.height);
+    return placement;
+}
+
+void WritePlacement(wxFileConfig* config, const wxString& prefix, ToolChildFrame* window) {
+    const wxPoint position = window->GetPosition();
+    const wxSize size = window->GetSize();
+    config->Write(prefix + "PositionX", static_cast<long>(position.x));
+    config->Write(prefix + "PositionY", static_cast<long>(position.y));
+    config->Write(prefix + "Width", static_cast<long>(size.x));
+    config->Write(prefix + "Height", static_cast<long>(size.y));
+    config->Write(prefix + "Visible", window->IsShown());
+}
+
+void RemoveWindowItem(wxMenu* menu, int id) {
+    if (menu->FindItem(id)) menu->Destroy(id);
+}
+
+void SetShown(ToolChildFrame* window, wxMenu* windowMenu, int id, bool shown) {
+    if (!window) return;
+    window->Show(shown);
+    if (wxMenuItem* item = windowMenu->FindItem(id)) item->Check(shown);
+}
+}  // namespace
+
+void Device::Attach(ToolParentFrame* mainFrame, wxFileConfig* configuration, wxMenu* actions, wxMenu* windows,
+                    ProgrammerLibrary* programmerLibrary) {
+    frame = mainFrame;
+    config = configuration;
+    actionMenu = actions;
+    windowMenu = windows;
+    library = programmerLibrary;
+
+    maxWordWidth = 0;
+    maxWordCount = 0;
+    for (int m = 0; m < GetMemoryCount(); ++m) {
+        maxWordWidth = std::max(maxWordWidth, GetWordWidth(m));
+        maxWordCount = std::max(maxWordCount, GetWordCount(m));
+    }
+    const std::size_t imageSize = static_cast<std::size_t>(GetMemoryCount()) * maxWordCount * maxWordWidth;
+    data.assign(imageSize, 0);
+    verifyData.assign(imageSize, 0);
+
+    CreateActionWindow();
+    CreateBitAliasWindow();
+    CreateHintWindow();
+    CreateLogWindow();
+    CreateSettingsWindow();
+    CreateMemoryWindows();
+
+    if (bitAliasWindow) {
+        for (MemoryWindow* window : memoryWindows) {
+            window->hexEdit->changeContext = this;
+            window->hexEdit->changeCallback = [](void* device) {
+                static_cast<Device*>(device)->OnEditorChanged();
+            };
+            window->hexEdit->notifyChange = true;
+        }
+    }
+}
+
+void Device::Detach() {
+    CloseActionWindow();
+    CloseBitAliasWindow();
+    CloseHintWindow();
+    CloseLogWindow();
+    CloseSettingsWindow();
+    CloseMemoryWindows();
+    std::vector<unsigned char>().swap(data);
+    std::vector<unsigned char>().swap(verifyData);
+}
+
+void Device::CreateActionWindow() {
+    actionShortLabels.Clear();
+    actionLabels.Clear();
+    actionHandlers.clear();
+    CreateActions();
+    if (actionHandlers.empty()) return;
+
+    wxMenuItem* item = AppendWindowItem(windowMenu, kActionItem, "&Action");
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Action",
+                                              DefaultToolGeometry(ToolKind::Action, frame->GetClientSize()));
+    item->Check(placement.visible);
+    actionWindow = new ActionWindow(frame, "Action", placement.rect.GetPosition(), placement.rect.GetSize(),
+                                    item, actionColumns);
+    actionWindow->Show(placement.visible);
+    for (std::size_t i = 0; i < actionHandlers.size(); ++i) {
+        const int id = kFirstActionId + static_cast<int>(i);
+        actionMenu->Append(id, actionLabels[i], wxEmptyString, wxITEM_NORMAL);
+        actionWindow->AddButton(id, actionShortLabels[i]);
+    }
+}
+
+void Device::CreateBitAliasWindow() {
+    bitAliasProperties.clear();
+    bitAliasMemory.clear();
+    bitAliasWord.clear();
+    bitAliasFirstBit.clear();
+    bitAliasBitCount.clear();
+    CreateBitAliases();
+    if (bitAliasProperties.empty()) return;
+
+    wxMenuItem* item = AppendWindowItem(windowMenu, kBitAliasItem, "&Bit Alias");
+    const Placement placement =
+        ReadPlacement(config, "/" + GetName() + "/BitAlias",
+                      DefaultToolGeometry(ToolKind::BitAlias, frame->GetClientSize()));
+    item->Check(placement.visible);
+    bitAliasWindow =
+        new BitAliasWindow(frame, "Bit Alias", placement.rect.GetPosition(), placement.rect.GetSize(), item);
+    bitAliasWindow->Show(placement.visible);
+    for (wxStringProperty* property : bitAliasProperties) bitAliasWindow->grid->Append(property);
+}
+
+void Device::CreateHintWindow() {
+    const wxString hint = GetHint();
+    if (hint.empty()) return;
+
+    wxMenuItem* item = AppendWindowItem(windowMenu, kHintItem, "Dev&ice Hint");
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Help",
+                                              DefaultToolGeometry(ToolKind::Hint, frame->GetClientSize()));
+    item->Check(placement.visible);
+    helpWindow = new DeviceHelpWindow(frame, "Device Hint", placement.rect.GetPosition(),
+                                      placement.rect.GetSize(), item);
+    helpWindow->Show(placement.visible);
+    helpWindow->AddLine(hint);
+}
+
+void Device::CreateLogWindow() {
+    wxMenuItem* item = AppendWindowItem(windowMenu, kLogItem, "&Log");
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Log",
+                                              DefaultToolGeometry(ToolKind::Log, frame->GetClientSize()));
+    item->Check(placement.visible);
+    logWindow = new LogWindow(frame, "Log", placement.rect.GetPosition(), placement.rect.GetSize(), item);
+    logWindow->Show(placement.visible);
+}
+
+void Device::CreateSettingsWindow() {
+    settings.clear();
+    CreateSettings();
+    if (settings.empty()) return;
+
+    wxMenuItem* item = AppendWindowItem(windowMenu, kSettingsItem, "Se&ttings");
+    const Placement placement =
+        ReadPlacement(config, "/" + GetName() + "/Settings",
+                      DefaultToolGeometry(ToolKind::Settings, frame->GetClientSize()));
+    item->Check(placement.visible);
+    settingsWindow =
+        new SettingsWindow(frame, "Settings", placement.rect.GetPosition(), placement.rect.GetSize(), item);
+    settingsWindow->Show(placement.visible);
+    for (wxPGProperty* property : settings) {
+        settingsWindow->grid->Append(property);
+        const wxString key = "/" + GetName() + "/Option" + property->GetName();
+        const wxString text = config->Read(key, property->GetValueAsString(wxPG_FULL_VALUE));
+        property->SetValueFromString(text, wxPG_PROGRAMMATIC_VALUE);
+    }
+}
+
+void Device::CreateMemoryWindows() {
+    const int count = GetMemoryCount();
+    memoryWindows.assign(static_cast<std::size_t>(std::max(count, 0)), nullptr);
+    for (int m = 0; m < count; ++m) {
+        const wxString prefix = "/" + GetName() + "/" + wxString::Format("Mem%d", m);
+        wxMenuItem* item = AppendWindowItem(windowMenu, kFirstMemoryItem + m, GetMemoryName(m));
+        const Placement placement = ReadPlacement(
+            config, prefix, DefaultToolGeometry(ToolKind::Memory, frame->GetClientSize(), m, count));
+        item->Check(placement.visible);
+        auto* window = new MemoryWindow(frame, GetMemoryName(m), placement.rect.GetPosition(),
+                                        placement.rect.GetSize(), item, GetWordWidth(m), GetWordCount(m));
+        window->Show(placement.visible);
+        memoryWindows[static_cast<std::size_t>(m)] = window;
+    }
+}
+
+void Device::CloseActionWindow() {
+    if (!actionWindow) return;
+    RemoveWindowItem(windowMenu, kActionItem);
+    for (std::size_t i = 0; i < actionHandlers.size(); ++i)
+        RemoveWindowItem(actionMenu, kFirstActionId + static_cast<int>(i));
+    WritePlacement(config, "/" + GetName() + "/Action", actionWindow);
+    delete actionWindow;
+    actionWindow = nullptr;
+}
+
+void Device::CloseBitAliasWindow() {
+    if (!bitAliasWindow) return;
+    RemoveWindowItem(windowMenu, kBitAliasItem);
+    WritePlacement(config, "/" + GetName() + "/BitAlias", bitAliasWindow);
+    delete bitAliasWindow;
+    bitAliasWindow = nullptr;
+    // The grid owned the properties; keep no pointers to them.
+    bitAliasProperties.clear();
+    bitAliasMemory.clear();
+    bitAliasWord.clear();
+    bitAliasFirstBit.clear();
+    bitAliasBitCount.clear();
+}
+
+void Device::CloseHintWindow() {
+    if (!helpWindow) return;
+    RemoveWindowItem(windowMenu, kHintItem);
+    WritePlacement(config, "/" + GetName() + "/Help", helpWindow);
+    delete helpWindow;
+    helpWindow = nullptr;
+}
+
+void Device::CloseLogWindow() {
+    if (!logWindow) return;
+    RemoveWindowItem(windowMenu, kLogItem);
+    WritePlacement(config, "/" + GetName() + "/Log", logWindow);
+    delete logWindow;
+    logWindow = nullptr;
+}
+
+void Device::CloseSettingsWindow() {
+    if (!settingsWindow) return;
+    RemoveWindowItem(windowMenu, kSettingsItem);
+    WritePlacement(config, "/" + GetName() + "/Settings", settingsWindow);
+    for (wxPGProperty* property : settings)
+        config->Write("/" + GetName() + "/Option" + property->GetName(),
+                      property->GetValueAsString(wxPG_FULL_VALUE));
+    delete settingsWindow;
+    settingsWindow = nullptr;
+    settings.clear();  // the grid owned the properties
+}
+
+void Device::CloseMemoryWindows() {
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
+        RemoveWindowItem(windowMenu, kFirstMemoryItem + static_cast<int>(m));
+        WritePlacement(config, "/" + GetName() + "/" + wxString::Format("Mem%d", static_cast<int>(m)),
+                       memoryWindows[m]);
+        delete memoryWindows[m];
+    }
+    memoryWindows.clear();
+}
+
+void Device::ShowAllWindows() {
+    SetShown(actionWindow, windowMenu, kActionItem, true);
+    SetShown(bitAliasWindow, windowMenu, kBitAliasItem, true);
+    SetShown(helpWindow, windowMenu, kHintItem, true);
+    SetShown(logWindow, windowMenu, kLogItem, true);
+    SetShown(settingsWindow, windowMenu, kSettingsItem, true);
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m)
+        SetShown(memoryWindows[m], windowMenu, kFirstMemoryItem + static_cast<int>(m), true);
+}
+
+void Device::HideAllWindows() {
+    SetShown(actionWindow, windowMenu, kActionItem, false);
+    SetShown(bitAliasWindow, windowMenu, kBitAliasItem, false);
+    SetShown(helpWindow, windowMenu, kHintItem, false);
+    SetShown(logWindow, windowMenu, kLogItem, false);
+    SetShown(settingsWindow, windowMenu, kSettingsItem, false);
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m)
+        SetShown(memoryWindows[m], windowMenu, kFirstMemoryItem + static_cast<int>(m), false);
+}
+
+void Device::Log(const wxString& text) {
+    if (!logWindow) return;
+    logWindow->AddLine(wxDateTime::Now().Format("%X") + " " + text);
+}
+
+void Device::SaveLog(const wxString& path) {
+    if (!logWindow) return;
+    bool saved = false;
+    {
+        wxLogNull quiet;  // the box below is the one message about it
+        saved = logWindow->text->SaveFile(path);
+    }
+    // The user learns that the file was not written instead of finding out later.
+    if (!saved) wxMessageBox("Save log failed.", "Save log", wxOK | wxICON_ERROR);
+}
+
+void Device::ReadEditors() {
+    std::vector<unsigned char> word(static_cast<std::size_t>(maxWordWidth));
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
+        const MemoryWindow* window = memoryWindows[m];
+        const int width = window->wordWidth;
+        for (int w = 0; w < GetWordCount(static_cast<int>(m)); ++w) {
+            const unsigned char* editor = &window->hexEdit->buffer[static_cast<std::size_t>(w) * width];
+            std::fill(word.begin(), word.end(), 0);
+            for (int k = 0; k < width; ++k) word[static_cast<std::size_t>(width - 1 - k)] = editor[k];
+            std::copy(word.begin(), word.end(),
+                      data.begin() + static_cast<std::ptrdiff_t>(SlotOffset(static_cast<int>(m), w)));
+        }
+    }
+}
+
+void Device::WriteEditors() {
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
+        MemoryWindow* window = memoryWindows[m];
+        const int width = window->wordWidth;
+        for (int w = 0; w < GetWordCount(static_cast<int>(m)); ++w) {
+            const unsigned char* slot = &data[SlotOffset(static_cast<int>(m), w)];
+            unsigned char* editor = &window->hexEdit->buffer[static_cast<std::size_t>(w) * width];
+            for (int k = 0; k < width; ++k) editor[k] = slot[width - 1 - k];
+        }
+        window->hexEdit->Redraw();
+    }
+}

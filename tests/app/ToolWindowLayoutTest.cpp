@@ -1,0 +1,157 @@
+// The current device's tool windows in the main frame: default tiling, the
+// Window menu, the close box, and the layout remembered per device.
+#include <wx/menu.h>
+
+#include "ActionWindow.h"
+#include "BitAliasWindow.h"
+#include "Device.h"
+#include "DeviceHelpWindow.h"
+#include "LogWindow.h"
+#include "MemoryWindow.h"
+#include "SettingsWindow.h"
+#include "ShellFixture.h"
+
+namespace {
+struct WindowItemRow {
+    int id;
+    const char* label;
+};
+
+struct DeviceWindows {
+    const char* device;
+    std::vector<WindowItemRow> items;
+};
+
+const char* const kNoBox = "";
+}  // namespace
+
+TEST_F(Shell, DefaultTilingOfAThousandBySixHundredClientArea) {
+    UseBench(kNoBox);
+    Start();
+    frame->SetClientSize(1000, 600);
+    Pump(30);
+    ASSERT_EQ(frame->GetClientSize(), wxSize(1000, 600));
+    for (int index : {0, 2}) {
+        frame->DeselectDevice();
+        config->DeleteGroup("/" + frame->devices[static_cast<std::size_t>(index)]->GetName());
+        frame->SelectDevice(index);
+        Device* device = frame->currentDevice;
+        SCOPED_TRACE(device->GetName().ToStdString());
+        EXPECT_EQ(device->actionWindow->GetRect(), wxRect(337, 4, 325, 142));
+        EXPECT_EQ(device->helpWindow->GetRect(), wxRect(670, 4, 321, 300));
+        EXPECT_EQ(device->logWindow->GetRect(), wxRect(4, 454, 988, 138));
+        ASSERT_EQ(device->memoryWindows.size(), 1u);
+        EXPECT_EQ(device->memoryWindows[0]->GetRect(), wxRect(4, 4, 325, 442));
+        if (device->settingsWindow) {
+            EXPECT_EQ(device->settingsWindow->GetRect(), wxRect(337, 154, 325, 142));
+        }
+        if (device->bitAliasWindow) {
+            EXPECT_EQ(device->bitAliasWindow->GetRect(), wxRect(337, 304, 325, 142));
+        }
+        for (ToolChildFrame* window : frame->GetToolWindows()) EXPECT_TRUE(window->IsShown());
+    }
+    EXPECT_NE(DeviceNamed("M25P80")->bitAliasWindow, nullptr);
+}
+
+TEST_F(Shell, WindowMenuListsEachDevicesWindowsInOrder) {
+    UseBench(kNoBox);
+    Start();
+    const DeviceWindows cases[] = {
+        {"24LC02", {{16, "&Action"}, {18, "Dev&ice Hint"}, {19, "&Log"}, {20, "Se&ttings"}, {400, "Data"}}},
+        {"93LC46B", {{16, "&Action"}, {18, "Dev&ice Hint"}, {19, "&Log"}, {20, "Se&ttings"}, {400, "Data"}}},
+        {"M25P80", {{16, "&Action"}, {17, "&Bit Alias"}, {18, "Dev&ice Hint"}, {19, "&Log"}, {400, "Data"}}},
+        {"DS18B20", {{16, "&Action"}, {18, "Dev&ice Hint"}, {19, "&Log"}}},
+    };
+    for (std::size_t d = 0; d < 4; ++d) {
+        SCOPED_TRACE(cases[d].device);
+        frame->ProcessCommand(100 + static_cast<int>(d));
+        ASSERT_EQ(frame->currentDevice->GetName(), cases[d].device);
+        const std::vector<WindowItemRow>& items = cases[d].items;
+        ASSERT_EQ(frame->windowMenu->GetMenuItemCount(), 3 + items.size());
+        EXPECT_EQ(frame->windowMenu->FindItemByPosition(0)->GetItemLabel(), "&Show All");
+        EXPECT_EQ(frame->windowMenu->FindItemByPosition(1)->GetItemLabel(), "&Hide All");
+        EXPECT_TRUE(frame->windowMenu->FindItemByPosition(2)->IsSeparator());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const wxMenuItem* item = frame->windowMenu->FindItemByPosition(3 + i);
+            EXPECT_EQ(item->GetId(), items[i].id);
+            EXPECT_EQ(item->GetItemLabel(), items[i].label);
+            EXPECT_TRUE(item->IsCheck());
+            EXPECT_TRUE(item->IsChecked());
+        }
+        EXPECT_EQ(frame->GetToolWindows().size(), items.size());
+    }
+    // The DS18B20 has no memory: no window, no item, no Mem keys.
+    Device* thermometer = frame->currentDevice;
+    EXPECT_TRUE(thermometer->memoryWindows.empty());
+    frame->ProcessCommand(14);
+    for (ToolChildFrame* window : frame->GetToolWindows()) EXPECT_FALSE(window->IsShown());
+    frame->ProcessCommand(13);
+    for (ToolChildFrame* window : frame->GetToolWindows()) EXPECT_TRUE(window->IsShown());
+    CloseFrame();
+    FinishClose();
+    for (const auto& [key, value] : ConfigGroup("/DS18B20")) EXPECT_NE(key.rfind("Mem", 0), 0u) << key;
+    EXPECT_EQ(ConfigValue("/DS18B20/BitAliasVisible"), "<missing>");
+}
+
+TEST_F(Shell, TheCloseBoxHidesAndTheStateSurvivesASwitchAndARestart) {
+    UseBench(kNoBox);
+    Start();
+    Device* eeprom = frame->currentDevice;
+    eeprom->logWindow->Close();
+    EXPECT_FALSE(eeprom->logWindow->IsShown());
+    EXPECT_FALSE(WindowItem(19)->IsChecked());
+    ChooseWindowItem(400);  // the memory window by its menu item
+    EXPECT_FALSE(eeprom->memoryWindows[0]->IsShown());
+    EXPECT_FALSE(WindowItem(400)->IsChecked());
+
+    frame->ProcessCommand(102);
+    EXPECT_TRUE(frame->currentDevice->logWindow->IsShown()) << "the other device keeps its own layout";
+    frame->ProcessCommand(100);
+    EXPECT_FALSE(eeprom->logWindow->IsShown());
+    EXPECT_FALSE(WindowItem(19)->IsChecked());
+    EXPECT_FALSE(eeprom->memoryWindows[0]->IsShown());
+
+    Restart();
+    Device* again = frame->currentDevice;
+    EXPECT_FALSE(again->logWindow->IsShown());
+    EXPECT_FALSE(WindowItem(19)->IsChecked());
+    EXPECT_FALSE(again->memoryWindows[0]->IsShown());
+    EXPECT_FALSE(WindowItem(400)->IsChecked());
+    EXPECT_TRUE(again->actionWindow->IsShown());
+
+    ChooseWindowItem(19);
+    EXPECT_TRUE(again->logWindow->IsShown());
+    EXPECT_TRUE(WindowItem(19)->IsChecked());
+    frame->ProcessCommand(13);
+    EXPECT_TRUE(again->memoryWindows[0]->IsShown());
+    EXPECT_TRUE(WindowItem(400)->IsChecked());
+    frame->ProcessCommand(14);
+    for (int id : {16, 18, 19, 20, 400}) EXPECT_FALSE(WindowItem(id)->IsChecked()) << id;
+
+    // A window the device does not have: nothing happens.
+    frame->ProcessCommand(17);
+    EXPECT_EQ(WindowItem(17), nullptr);
+    EXPECT_EQ(again->bitAliasWindow, nullptr);
+}
+
+TEST_F(Shell, MovedAndResizedWindowsComeBackExactly) {
+    UseBench(kNoBox);
+    Start();
+    Device* eeprom = frame->currentDevice;
+    const wxRect logPlace(-40, -25, 333, 87);  // partly outside: kept as it is
+    const wxRect memoryPlace(600, 500, 700, 400);
+    eeprom->logWindow->SetSize(logPlace);
+    eeprom->memoryWindows[0]->SetSize(memoryPlace);
+    const wxRect actionPlace = eeprom->actionWindow->GetRect();
+    CloseFrame();
+    FinishClose();
+    EXPECT_EQ(ConfigValue("/24LC02/LogPositionX"), "-40");
+    EXPECT_EQ(ConfigValue("/24LC02/LogPositionY"), "-25");
+    EXPECT_EQ(ConfigValue("/24LC02/Mem0Width"), "700");
+
+    Start(wxSize(700, 500));  // a different main window: the stored numbers still apply
+    Device* again = frame->currentDevice;
+    EXPECT_EQ(again->logWindow->GetRect(), logPlace);
+    EXPECT_EQ(again->memoryWindows[0]->GetRect(), memoryPlace);
+    EXPECT_EQ(again->actionWindow->GetRect(), actionPlace);
+}
