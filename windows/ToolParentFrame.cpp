@@ -19,7 +19,8 @@ class ToolParentFrame::ActivationFilter : public wxEventFilter {
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP || type == wxEVT_MIDDLE_UP) {
-            frame->CallAfter(&ToolParentFrame::RaisePending);
+            // After the control under the mouse has finished with its click.
+            if (frame->pendingRaise) frame->CallAfter(&ToolParentFrame::RaisePending);
             return Event_Skip;
         }
         if (type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN && type != wxEVT_MIDDLE_DOWN)
