@@ -59,18 +59,23 @@ wxMenuItem* Separator(wxMenu* menu, int id) {
 }
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(MainFrame, ToolParentFrame) EVT_CLOSE(MainFrame::OnClose)
-    EVT_MENU(ID_EXIT, MainFrame::OnQuit) EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
-        EVT_MENU(ID_SHOW_ALL, MainFrame::OnShowAll) EVT_MENU(ID_HIDE_ALL, MainFrame::OnHideAll)
-            EVT_MENU_RANGE(ID_ACTION_WINDOW, ID_SETTINGS_WINDOW,
-                           MainFrame::OnToggleToolWindow) EVT_MENU(ID_NEW, MainFrame::OnNew)
-                EVT_MENU(ID_OPEN, MainFrame::OnOpen) EVT_MENU(ID_SAVE_AS, MainFrame::OnSaveAs)
-                    EVT_MENU(ID_CLEAR_LOG, MainFrame::OnClearLog) EVT_MENU(ID_SAVE_LOG, MainFrame::OnSaveLog)
-                        EVT_MENU(ID_REFRESH, MainFrame::OnRefreshProgrammers) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(MainFrame, ToolParentFrame)
+    EVT_CLOSE(MainFrame::OnClose)
+    EVT_MENU(ID_EXIT, MainFrame::OnQuit)
+    EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
+    EVT_MENU(ID_SHOW_ALL, MainFrame::OnShowAll)
+    EVT_MENU(ID_HIDE_ALL, MainFrame::OnHideAll)
+    EVT_MENU_RANGE(ID_ACTION_WINDOW, ID_SETTINGS_WINDOW, MainFrame::OnToggleToolWindow)
+    EVT_MENU(ID_NEW, MainFrame::OnNew)
+    EVT_MENU(ID_OPEN, MainFrame::OnOpen)
+    EVT_MENU(ID_SAVE_AS, MainFrame::OnSaveAs)
+    EVT_MENU(ID_CLEAR_LOG, MainFrame::OnClearLog)
+    EVT_MENU(ID_SAVE_LOG, MainFrame::OnSaveLog)
+    EVT_MENU(ID_REFRESH, MainFrame::OnRefreshProgrammers)
+wxEND_EVENT_TABLE()
 
-                            MainFrame::MainFrame(wxFileConfig* configuration,
-                                                 ProgrammerLibrary* programmerLibrary, const wxString& title,
-                                                 const wxPoint& position, const wxSize& size)
+MainFrame::MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerLibrary, const wxString& title,
+                     const wxPoint& position, const wxSize& size)
     : ToolParentFrame(nullptr, wxID_ANY, title, position, size,
                       wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL | wxFRAME_NO_WINDOW_MENU, "frame"),
       config(configuration),

@@ -26,7 +26,7 @@ class ActionWindow;
 class MemoryWindow;
 
 class Device : public wxObject {
-public:
+  public:
     using ActionHandler = std::function<void()>;
 
     Device() = default;
@@ -117,7 +117,7 @@ public:
     int32_t maxWordWidth = 0;
     int32_t maxWordCount = 0;
 
-protected:
+  protected:
     // Window creation and closing, in the order Attach and Detach use them.
     void CreateActionWindow();
     void CreateBitAliasWindow();

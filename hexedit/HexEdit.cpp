@@ -17,10 +17,12 @@ wxChar Glyph(unsigned char byte) {
 }
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(HexEdit, wxScrolledWindow) EVT_SIZE(HexEdit::OnSize) EVT_PAINT(HexEdit::OnPaint)
-    wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(HexEdit, wxScrolledWindow)
+    EVT_SIZE(HexEdit::OnSize)
+    EVT_PAINT(HexEdit::OnPaint)
+wxEND_EVENT_TABLE()
 
-        HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
+HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel"),
       buffer(static_cast<std::size_t>(std::max(wordCount_, 0)) * std::max(wordWidth_, 1), 0),
       wordCount(std::max(wordCount_, 0)),

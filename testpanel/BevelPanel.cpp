@@ -3,10 +3,11 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-wxBEGIN_EVENT_TABLE(BevelPanel, wxPanel) EVT_PAINT(BevelPanel::OnPaint) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(BevelPanel, wxPanel)
+    EVT_PAINT(BevelPanel::OnPaint)
+wxEND_EVENT_TABLE()
 
-    BevelPanel::BevelPanel(wxWindow* parent, const wxString& name, const wxPoint& position,
-                           const wxSize& size)
+BevelPanel::BevelPanel(wxWindow* parent, const wxString& name, const wxPoint& position, const wxSize& size)
     : wxPanel(parent, wxID_ANY, position, size, wxTAB_TRAVERSAL | wxBORDER_NONE, name) {}
 
 namespace {

@@ -14,68 +14,67 @@
 #include "BevelPanel.h"
 #include "DecimalInteger.h"
 
-wxBEGIN_EVENT_TABLE(TForm1, wxFrame) EVT_BUTTON(idButtonProgs, TForm1::ButtonProgsClick)
-    EVT_BUTTON(idButtonOpen, TForm1::ButtonOpenClick) EVT_BUTTON(idButtonClose, TForm1::ButtonCloseClick)
-        EVT_BUTTON(idButtonClearError, TForm1::ButtonClearErrorClick) EVT_BUTTON(idButtonGetPins,
-                                                                                 TForm1::ButtonGetPinsClick)
-            EVT_BUTTON(idButtonCheckGoButton, TForm1::ButtonCheckGoButtonClick)
-                EVT_BUTTON(idButtonCheckVDD, TForm1::ButtonCheckVDDClick) EVT_BUTTON(idButtonAnI2C,
-                                                                                     TForm1::ButtonAnI2CClick)
-                    EVT_BUTTON(idButtonAnStop, TForm1::ButtonAnStopClick) EVT_CHECKBOX(idCheckVDD,
-                                                                                       TForm1::CheckVDDClick)
-                        EVT_CHECKBOX(idCheckVPP, TForm1::CheckVPPClick) EVT_CHECKBOX(idCheckLED,
-                                                                                     TForm1::CheckLEDClick)
-                            EVT_CHECKBOX(idCheckPullUp_L,
-                                         TForm1::CheckPullUp_LClick) EVT_BUTTON(idButtonSetPins,
-                                                                                TForm1::ButtonSetPinsClick)
-                                EVT_BUTTON(idButtonSetShiftSpeed, TForm1::ButtonSetShiftSpeedClick)
-                                    EVT_BUTTON(idButtonShiftByte, TForm1::ButtonShiftByteClick)
-                                        EVT_BUTTON(idButtonShiftByteOutIn, TForm1::ButtonShiftByteOutInClick)
-                                            EVT_BUTTON(idButtonShiftByteIn, TForm1::ButtonShiftByteInClick)
-                                                EVT_BUTTON(idButtonShiftBytes, TForm1::ButtonShiftBytesClick)
-                                                    EVT_BUTTON(idButtonAGet, TForm1::ButtonAGetClick)
-                                                        EVT_BUTTON(idButtonI2C, TForm1::ButtonI2CClick)
-                                                            EVT_BUTTON(idButton1, TForm1::Button1Click)
-                                                                EVT_BUTTON(idButton1Wire,
-                                                                           TForm1::Button1WireClick)
-                                                                    wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TForm1, wxFrame)
+    EVT_BUTTON(idButtonProgs, TForm1::ButtonProgsClick)
+    EVT_BUTTON(idButtonOpen, TForm1::ButtonOpenClick)
+    EVT_BUTTON(idButtonClose, TForm1::ButtonCloseClick)
+    EVT_BUTTON(idButtonClearError, TForm1::ButtonClearErrorClick)
+    EVT_BUTTON(idButtonGetPins, TForm1::ButtonGetPinsClick)
+    EVT_BUTTON(idButtonCheckGoButton, TForm1::ButtonCheckGoButtonClick)
+    EVT_BUTTON(idButtonCheckVDD, TForm1::ButtonCheckVDDClick)
+    EVT_BUTTON(idButtonAnI2C, TForm1::ButtonAnI2CClick)
+    EVT_BUTTON(idButtonAnStop, TForm1::ButtonAnStopClick)
+    EVT_CHECKBOX(idCheckVDD, TForm1::CheckVDDClick)
+    EVT_CHECKBOX(idCheckVPP, TForm1::CheckVPPClick)
+    EVT_CHECKBOX(idCheckLED, TForm1::CheckLEDClick)
+    EVT_CHECKBOX(idCheckPullUp_L, TForm1::CheckPullUp_LClick)
+    EVT_BUTTON(idButtonSetPins, TForm1::ButtonSetPinsClick)
+    EVT_BUTTON(idButtonSetShiftSpeed, TForm1::ButtonSetShiftSpeedClick)
+    EVT_BUTTON(idButtonShiftByte, TForm1::ButtonShiftByteClick)
+    EVT_BUTTON(idButtonShiftByteOutIn, TForm1::ButtonShiftByteOutInClick)
+    EVT_BUTTON(idButtonShiftByteIn, TForm1::ButtonShiftByteInClick)
+    EVT_BUTTON(idButtonShiftBytes, TForm1::ButtonShiftBytesClick)
+    EVT_BUTTON(idButtonAGet, TForm1::ButtonAGetClick)
+    EVT_BUTTON(idButtonI2C, TForm1::ButtonI2CClick)
+    EVT_BUTTON(idButton1, TForm1::Button1Click)
+    EVT_BUTTON(idButton1Wire, TForm1::Button1WireClick)
+wxEND_EVENT_TABLE()
 
-                                                                        namespace {
-    constexpr int formFontPixelHeight = 13;
-    constexpr int formClientWidth = 650;
-    constexpr int formClientHeight = 384;
+namespace {
+constexpr int formFontPixelHeight = 13;
+constexpr int formClientWidth = 650;
+constexpr int formClientHeight = 384;
 
-    // Tahoma where the system has it, else the nearest humanist sans faces.
-    wxString FormFaceName() {
-        for (const char* face : {"Tahoma", "Verdana", "DejaVu Sans"}) {
-            if (wxFontEnumerator::IsValidFacename(face)) return face;
-        }
-        return wxString();
+// Tahoma where the system has it, else the nearest humanist sans faces.
+wxString FormFaceName() {
+    for (const char* face : {"Tahoma", "Verdana", "DejaVu Sans"}) {
+        if (wxFontEnumerator::IsValidFacename(face)) return face;
     }
+    return wxString();
+}
 
-    struct Place {
-        int left, top, width, height;
-        wxPoint Position() const { return wxPoint(left, top); }
-        wxSize Size() const { return wxSize(width, height); }
-    };
+struct Place {
+    int left, top, width, height;
+    wxPoint Position() const { return wxPoint(left, top); }
+    wxSize Size() const { return wxSize(width, height); }
+};
 
-    wxButton* MakeButton(wxWindow * parent, int id, const char* name, Place place, const char* caption) {
-        return new wxButton(parent, id, caption, place.Position(), place.Size(), 0, wxDefaultValidator, name);
-    }
+wxButton* MakeButton(wxWindow* parent, int id, const char* name, Place place, const char* caption) {
+    return new wxButton(parent, id, caption, place.Position(), place.Size(), 0, wxDefaultValidator, name);
+}
 
-    wxCheckBox* MakeCheckBox(wxWindow * parent, int id, const char* name, Place place, const char* caption) {
-        return new wxCheckBox(parent, id, caption, place.Position(), place.Size(), 0, wxDefaultValidator,
-                              name);
-    }
+wxCheckBox* MakeCheckBox(wxWindow* parent, int id, const char* name, Place place, const char* caption) {
+    return new wxCheckBox(parent, id, caption, place.Position(), place.Size(), 0, wxDefaultValidator, name);
+}
 
-    wxTextCtrl* MakeEdit(wxWindow * parent, const char* name, Place place, const char* text) {
-        return new wxTextCtrl(parent, wxID_ANY, text, place.Position(), place.Size(), 0, wxDefaultValidator,
-                              name);
-    }
+wxTextCtrl* MakeEdit(wxWindow* parent, const char* name, Place place, const char* text) {
+    return new wxTextCtrl(parent, wxID_ANY, text, place.Position(), place.Size(), 0, wxDefaultValidator,
+                          name);
+}
 
-    wxStaticText* MakeLabel(wxWindow * parent, const char* name, Place place, const char* caption) {
-        return new wxStaticText(parent, wxID_ANY, caption, place.Position(), place.Size(), 0, name);
-    }
+wxStaticText* MakeLabel(wxWindow* parent, const char* name, Place place, const char* caption) {
+    return new wxStaticText(parent, wxID_ANY, caption, place.Position(), place.Size(), 0, name);
+}
 
 }  // namespace
 

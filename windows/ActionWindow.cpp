@@ -5,10 +5,12 @@
 #include <wx/button.h>
 #include <wx/panel.h>
 
-wxBEGIN_EVENT_TABLE(ActionWindow, ToolChildFrame) EVT_SIZE(ActionWindow::OnSize) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ActionWindow, ToolChildFrame)
+    EVT_SIZE(ActionWindow::OnSize)
+wxEND_EVENT_TABLE()
 
-    ActionWindow::ActionWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
-                               const wxSize& size, wxMenuItem* item, int columnCount)
+ActionWindow::ActionWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
+                           const wxSize& size, wxMenuItem* item, int columnCount)
     : ToolChildFrame(parent, title, position, size, item, "ICON_ACT"),
       columns(std::max(columnCount, 1)),
       panel(new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(50, 10), wxTAB_TRAVERSAL | wxNO_BORDER,

@@ -25,15 +25,19 @@ const wxColour kInactiveCaptionRight(0xBC, 0xBC, 0xBC);
 const wxColour kCloseBoxHot(0xD0, 0x3C, 0x32);
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(ToolChildFrame, wxWindow) EVT_CLOSE(ToolChildFrame::OnClose)
-    EVT_PAINT(ToolChildFrame::OnPaint) EVT_LEFT_DOWN(ToolChildFrame::OnLeftDown)
-        EVT_LEFT_DCLICK(ToolChildFrame::OnLeftDown) EVT_LEFT_UP(ToolChildFrame::OnLeftUp)
-            EVT_MOTION(ToolChildFrame::OnMotion) EVT_LEAVE_WINDOW(ToolChildFrame::OnLeave)
-                EVT_MOUSE_CAPTURE_LOST(ToolChildFrame::OnCaptureLost) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ToolChildFrame, wxWindow)
+    EVT_CLOSE(ToolChildFrame::OnClose)
+    EVT_PAINT(ToolChildFrame::OnPaint)
+    EVT_LEFT_DOWN(ToolChildFrame::OnLeftDown)
+    EVT_LEFT_DCLICK(ToolChildFrame::OnLeftDown)
+    EVT_LEFT_UP(ToolChildFrame::OnLeftUp)
+    EVT_MOTION(ToolChildFrame::OnMotion)
+    EVT_LEAVE_WINDOW(ToolChildFrame::OnLeave)
+    EVT_MOUSE_CAPTURE_LOST(ToolChildFrame::OnCaptureLost)
+wxEND_EVENT_TABLE()
 
-                    ToolChildFrame::ToolChildFrame(ToolParentFrame* parent, const wxString& text,
-                                                   const wxPoint& position, const wxSize& size,
-                                                   wxMenuItem* item, const wxString& iconName)
+ToolChildFrame::ToolChildFrame(ToolParentFrame* parent, const wxString& text, const wxPoint& position,
+                               const wxSize& size, wxMenuItem* item, const wxString& iconName)
     : toolParent(parent), menuItem(item), captionTitle(text) {
     wxPoint place = position;
     if (place.x == wxDefaultCoord || place.y == wxDefaultCoord) {
