@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
+#include "BitOrder.h"
+
 // The current limit every action passes to QPoweronVdd, in microamperes.
 constexpr int32_t supplyCurrentLimit = 20000;
 // The supply of the devices that have no voltage setting.
 constexpr int32_t defaultSupplyMillivolts = 3300;
-
-// Bit k of the byte becomes bit 7 - k: the shift commands move the least
-// significant bit first, the chips expect the most significant bit first.
-uint8_t ReverseBits(uint8_t value);
 
 // Volts times 1000, truncated towards zero. Any number the user can type is
 // defined: beyond the 32-bit range it saturates, NaN gives the lowest value,

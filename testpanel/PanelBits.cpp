@@ -9,11 +9,3 @@ uint32_t PinWord(const std::array<int, pinCount>& positions) {
     }
     return word;
 }
-
-uint8_t ReverseBits(uint8_t value) {
-    uint8_t reversed = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        if (value & (1u << bit)) reversed |= static_cast<uint8_t>(1u << (7 - bit));
-    }
-    return reversed;
-}

@@ -5,15 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "BitOrder.h"
+
 // Pins D, C, I, L, P, R, S, T in this order.
 constexpr int pinCount = 8;
 
 // The QSetPins word for the selected list positions (0 high impedance, 1 low,
 // 2 high): position + 1 in two bits per pin, pin D in bits 0 and 1.
 uint32_t PinWord(const std::array<int, pinCount>& positions);
-
-// The byte with bit i moved to bit 7 - i. The shift commands move the least
-// significant bit first, SPI wants the most significant bit first.
-uint8_t ReverseBits(uint8_t value);
 
 #endif

@@ -1,13 +1,5 @@
 #include "SimulatorFixture.h"
 
-uint8_t ReverseBits(uint8_t value) {
-    uint8_t result = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        if (value & (1u << bit)) result = static_cast<uint8_t>(result | (0x80u >> bit));
-    }
-    return result;
-}
-
 std::vector<AnswerCode> Answers(int count) {
     std::vector<AnswerCode> answers;
     for (int i = 0; i < count; ++i) answers.push_back(AGetBlocking());

@@ -13,13 +13,13 @@
 #include "AnswerCode.h"
 #include "BenchFolder.h"
 #include "BexilCommands.h"
+#include "BitOrder.h"
 
 constexpr int32_t SERIAL_24LC02 = 0x00A1B2;
 constexpr int32_t SERIAL_93LC46B = 0x0093C4;
 constexpr int32_t SERIAL_M25P80 = 0x0025F0;
 constexpr int32_t SERIAL_DS18B20 = 0x0018B2;
 
-uint8_t ReverseBits(uint8_t value);
 // `count` answers, fetched one at a time with AGetBlocking.
 std::vector<AnswerCode> Answers(int count);
 // Every answer still waiting.
