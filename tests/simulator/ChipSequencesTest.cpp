@@ -113,6 +113,107 @@ TEST_F(ChipSequencesTest, WholeFlashReadOfM25P80InBlocks) {
     EXPECT_TRUE(Drain().empty());
 }
 
+// ---- 24LC02 and 93LC46B commands beyond the programmer's sequences ----
+
+// A random read with answers on: `count` bytes from `address`.
+std::vector<uint8_t> RandomRead24LC02(int address, int count) {
+    QI2CStart(1);
+    QI2CWriteByte(0xA0);
+    QI2CWriteByte(address);
+    QI2CStart(1);
+    QI2CWriteByte(0xA1);
+    for (int i = 0; i < count; ++i) QI2CReadByte(i + 1 < count);
+    QI2CStop();
+    const std::vector<AnswerCode> answers = Answers(count + 6);
+    EXPECT_EQ(
+        std::vector<AnswerCode>(answers.begin(), answers.begin() + 5),
+        (std::vector<AnswerCode>{Answer::OK, Answer::I2C_ACK, Answer::I2C_ACK, Answer::OK, Answer::I2C_ACK}));
+    EXPECT_EQ(answers.back(), Answer::OK) << "the stop";
+    return LowBytes({answers.begin() + 5, answers.end() - 1});
+}
+
+TEST_F(ChipSequencesTest, PageWriteOf24LC02RollsOverInsideThePageAndReadsWrapAtTheEnd) {
+    Open(SERIAL_24LC02);
+    QPoweronVdd(20000, 3300);
+    EXPECT_EQ(AGetBlocking(), Answer::POWERON_OK);
+    QI2CStart(1);
+    for (int byte : {0xA0, 0x1D, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5}) QI2CWriteByte(byte);
+    QI2CStop();
+    QDelay(5000);
+    EXPECT_EQ(Answers(11),
+              (std::vector<AnswerCode>{Answer::OK, Answer::I2C_ACK, Answer::I2C_ACK, Answer::I2C_ACK,
+                                       Answer::I2C_ACK, Answer::I2C_ACK, Answer::I2C_ACK, Answer::I2C_ACK,
+                                       Answer::I2C_ACK, Answer::OK, Answer::OK}));
+    // 0x1D, 0x1E, 0x1F, then round to 0x18 of the same page: 0x1B and 0x1C keep their bytes.
+    EXPECT_EQ(RandomRead24LC02(0x18, 8),
+              (std::vector<uint8_t>{0xB3, 0xB4, 0xB5, eeprom24[0x1B], eeprom24[0x1C], 0xB0, 0xB1, 0xB2}));
+    EXPECT_EQ(RandomRead24LC02(0x20, 1)[0], eeprom24[0x20]) << "the next page is untouched";
+    EXPECT_EQ(RandomRead24LC02(0xFE, 4),
+              (std::vector<uint8_t>{eeprom24[0xFE], eeprom24[0xFF], eeprom24[0x00], eeprom24[0x01]}));
+}
+
+class MicrowireCommandsTest : public ChipSequencesTest {
+  protected:
+    void SetUp() override {
+        ChipSequencesTest::SetUp();
+        Open(SERIAL_93LC46B);
+        QPoweronVdd(20000, 3300);
+        QSetGPIOAnswer(0);
+        EXPECT_EQ(Answers(2), (std::vector<AnswerCode>{Answer::POWERON_OK, Answer::OK}));
+        QSetShiftSpeed(12);
+        QSetPins(0x20A);
+    }
+
+    // One frame: start bit, opcode, address (and a data word), then CS low for
+    // longer than the longest write cycle.
+    static void Command(int opcode, int address, int data = -1) {
+        const int wire = 0x100 | (opcode << 6) | address;  // most significant bit first on the wire
+        int value = 0;
+        for (int bit = 0; bit < 9; ++bit) {
+            if (wire & (1 << bit)) value |= 1 << (8 - bit);
+        }
+        QSetPins(0x300);
+        QShiftBits(value, 0, 9);
+        if (data >= 0) {
+            QShiftBits(ReverseBits(static_cast<uint8_t>(data >> 8)), 0, 8);
+            QShiftBits(ReverseBits(static_cast<uint8_t>(data)), 0, 8);
+        }
+        QSetPins(0x200);
+        QDelay(16000);
+    }
+    static std::vector<uint16_t> Words() {
+        QSetPins(0x300);
+        QShiftBits(3, 0, 9);
+        QShiftBytes_In(1, 2, 128);
+        QSetPins(0x200);
+        const std::vector<uint8_t> bytes = LowBytes(Answers(128), true);
+        std::vector<uint16_t> words;
+        for (std::size_t word = 0; word < 64; ++word)
+            words.push_back(static_cast<uint16_t>(bytes[2 * word] << 8 | bytes[2 * word + 1]));
+        return words;
+    }
+    static constexpr int EWEN = 0x30, EWDS = 0x00, ERAL = 0x20, WRAL = 0x10;  // opcode 00, address bits
+};
+
+TEST_F(MicrowireCommandsTest, WriteAllEraseEraseAllAndWriteDisable) {
+    Command(0, EWEN);
+    Command(0, WRAL, 0x1234);
+    std::vector<uint16_t> expected(64, 0x1234);
+    EXPECT_EQ(Words(), expected) << "WRAL";
+    Command(3, 5);
+    expected[5] = 0xFFFF;
+    EXPECT_EQ(Words(), expected) << "ERASE of word 5";
+    Command(0, EWDS);
+    Command(1, 6, 0x0000);
+    Command(3, 7);
+    Command(0, ERAL);
+    Command(0, WRAL, 0x5555);
+    EXPECT_EQ(Words(), expected) << "nothing changes after EWDS";
+    Command(0, EWEN);
+    Command(0, ERAL);
+    EXPECT_EQ(Words(), std::vector<uint16_t>(64, 0xFFFF)) << "ERAL";
+}
+
 // ---- M25P80 commands beyond the read, on raw SPI frames ----
 
 class FlashCommandsTest : public ChipSequencesTest {
@@ -181,6 +282,16 @@ TEST_F(FlashCommandsTest, PageProgramNeedsWriteEnableAndWrapsInsideThePage) {
     EXPECT_EQ(file[0xFE], 0x11);
     EXPECT_EQ(file[0x00], 0x33);
     EXPECT_EQ(file[0x10000], flash[0x10000]) << "only sector 0 erased";
+}
+
+TEST_F(FlashCommandsTest, WriteDisableCancelsTheWriteEnable) {
+    Frame({0x06});
+    EXPECT_EQ(Status(), 0x02);
+    Frame({0x04});
+    EXPECT_EQ(Status(), 0x00);
+    Frame({0x02, 0x00, 0x00, 0x00, 0x00});
+    EXPECT_EQ(Status(), 0x00) << "no page program without WEL";
+    EXPECT_EQ(Frame({0x03, 0x00, 0x00, 0x00}, 1)[0], flash[0]);
 }
 
 TEST_F(FlashCommandsTest, ReadWrapsAtTheEndOfTheMemory) {
