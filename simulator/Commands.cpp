@@ -14,6 +14,7 @@ auto Run(Operation operation) {
     std::lock_guard<std::mutex> lock(simulator.Mutex());
     simulator.EnsureBench();
     if constexpr (std::is_void_v<decltype(operation(simulator))>) {
+        simulator.BeginCommand();
         operation(simulator);
         simulator.EndCommand();
         return int32_t{1};

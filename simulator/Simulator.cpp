@@ -70,6 +70,15 @@ void Simulator::LoadBench() {
     virtualStart_ = clock_.now;
 }
 
+void Simulator::BeginCommand() {
+    if (!realtime_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now > realStart_ + std::chrono::nanoseconds(clock_.now - virtualStart_)) {
+        realStart_ = now;
+        virtualStart_ = clock_.now;
+    }
+}
+
 void Simulator::EndCommand() {
     // Each command takes the box a moment, as over USB: pins set by one
     // command never change at the very instant of the previous one's last edge.

@@ -27,6 +27,10 @@ class Simulator {
 
     std::mutex& Mutex() { return mutex_; }
     void EnsureBench();
+    // Before every box command: in real-time mode, virtual time that stood
+    // still while nobody called is not made up for by racing through later
+    // commands.
+    void BeginCommand();
     // After every box command: the command's own time passes and, in
     // real-time mode, the wall clock catches up with virtual time.
     void EndCommand();

@@ -2,8 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "SimulatorFixture.h"
 
@@ -118,6 +120,20 @@ TEST(DefaultBenchTest, FourBoxesWithRecognisableImagesInTheDataFolder) {
     QOpenProg(-1);
     EXPECT_EQ(AGetBlocking(), Answer::OPEN_OK);
     unsetenv("XDG_DATA_HOME");
+}
+
+// Real-time mode is for demonstrations: a command takes its virtual time on the
+// wall clock even when the program sat idle before it (virtual time stands
+// still between commands). Only a lower bound is checked.
+TEST(RealtimeBenchTest, CommandTakesItsTimeAfterAnIdleMoment) {
+    BenchFolder bench;
+    bench.WriteBench("[bench]\nrealtime = true\n[box 1]\nchip = none\n");
+    QOpenProg(1);
+    ASSERT_EQ(AGetBlocking(), Answer::OPEN_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    QDelay(200000);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
 }
 
 }  // namespace
