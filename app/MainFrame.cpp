@@ -10,6 +10,7 @@
 
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
+#include "ConfigBool.h"
 #include "Device.h"
 #include "Device24LC02.h"
 #include "Device93LC46B.h"
@@ -81,7 +82,7 @@ MainFrame::MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerL
       config(configuration),
       library(programmerLibrary),
       devices{new Device24LC02, new Device93LC46B, new DeviceM25P80, new DeviceDS18B20} {
-    if (config->ReadBool("/Main/Maximized", false)) Maximize();
+    if (ReadConfigBool(config, "/Main/Maximized", false)) Maximize();
     SetIcon(ToolIcon("ICON_APP"));
     CreateStatusLine();
     BuildMenus();

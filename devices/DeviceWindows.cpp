@@ -13,6 +13,7 @@
 
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
+#include "ConfigBool.h"
 #include "DefaultToolGeometry.h"
 #include "Device.h"
 #include "DeviceHelpWindow.h"
@@ -45,7 +46,7 @@ wxMenuItem* AppendWindowItem(wxMenu* windowMenu, int id, const wxString& label) 
 }
 
 Placement ReadPlacement(wxFileConfig* config, const wxString& prefix, const wxRect& defaults) {
-    Placement placement{prefix, config->ReadBool(prefix + "Visible", true), defaults};
+    Placement placement{prefix, ReadConfigBool(config, prefix + "Visible", true), defaults};
     placement.rect.x = config->ReadLong(prefix + "PositionX", defaults.x);
     placement.rect.y = config->ReadLong(prefix + "PositionY", defaults.y);
     placement.rect.width = config->ReadLong(prefix + "Width", defaults.width);

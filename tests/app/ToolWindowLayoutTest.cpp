@@ -155,3 +155,22 @@ TEST_F(Shell, MovedAndResizedWindowsComeBackExactly) {
     EXPECT_EQ(again->memoryWindows[0]->GetRect(), memoryPlace);
     EXPECT_EQ(again->actionWindow->GetRect(), actionPlace);
 }
+
+TEST_F(Shell, BooleansThatAreNeitherZeroNorOneFallBackToTheirDefaultsSilently) {
+    UseBench(kNoBox);
+    WriteConfig(
+        "[Main]\nMaximized=2\n"
+        "[24LC02]\nLogVisible=2\nActionVisible=yes\nHelpVisible=-1\nSettingsVisible=0\nMem0Visible=1\n");
+    LogCapture messages;
+    Start();
+    Device* eeprom = frame->currentDevice;
+    EXPECT_TRUE(eeprom->logWindow->IsShown());
+    EXPECT_TRUE(eeprom->actionWindow->IsShown());
+    EXPECT_TRUE(eeprom->helpWindow->IsShown());
+    EXPECT_FALSE(eeprom->settingsWindow->IsShown());
+    EXPECT_TRUE(eeprom->memoryWindows[0]->IsShown());
+    for (int id : {16, 18, 19, 400}) EXPECT_TRUE(WindowItem(id)->IsChecked()) << id;
+    EXPECT_FALSE(WindowItem(20)->IsChecked());
+    EXPECT_EQ(messages.all, std::vector<std::string>{})
+        << "a hand-edited file is no reason for a message box";
+}
