@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -20,7 +21,13 @@ namespace {
 class ProcedureRun {
   public:
     explicit ProcedureRun(wxButton* runButton) : button(runButton) { button->Disable(); }
-    ~ProcedureRun() { button->Enable(); }
+    ~ProcedureRun() {
+        // Clicks and keys that came while the procedure ran are still queued:
+        // let them reach the disabled windows now, where they are dropped,
+        // instead of acting once the windows are enabled again.
+        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_USER_INPUT);
+        button->Enable();
+    }
     ProcedureRun(const ProcedureRun&) = delete;
     ProcedureRun& operator=(const ProcedureRun&) = delete;
 

@@ -1,6 +1,9 @@
 // The three read procedures against each chip's bench: a good chip, no box
 // opened, no chip, and a box that goes away during the transfer.
 #include <wx/button.h>
+#include <wx/evtloop.h>
+
+#include <cstdlib>
 
 #include "PanelFixture.h"
 #include "WxTestHarness.h"
@@ -138,6 +141,34 @@ TEST_F(PanelProcedureSequenceTest, ReadI2CAfterAnAbortedFlashReadEndsInsteadOfWa
     Click("ButtonI2C");
     EXPECT_EQ(Text("LabelTranslation"), "ReadI2C: Communication error");
     EXPECT_TRUE(Find<wxButton>("ButtonI2C")->IsEnabled());
+}
+
+// A click that comes while a procedure runs is dropped, not carried out once
+// the window takes input again. Inside a running event loop, as in the
+// program, xdotool clicks ButtonProgs and the procedure starts before anything
+// reads that click: to the window it arrives during the procedure.
+TEST_F(PanelProcedureSequenceTest, ClickWhileAProcedureRunsIsDropped) {
+    BenchFolder bench;
+    bench.WriteBench(BoxSection("00A1B2", "DS18B20"));
+    OpenForm();
+    Click("ButtonOpen");
+    Click("CheckVDD");
+    Pump(100);
+    const wxPoint target = Find<wxWindow>("ButtonProgs")->GetScreenRect().GetPosition() + wxPoint(20, 12);
+    const wxString click = wxString::Format("xdotool mousemove %d %d click 1", target.x, target.y);
+    wxGUIEventLoop loop;
+    form->CallAfter([&] {
+        EXPECT_EQ(std::system(click.c_str()), 0);
+        Click("Button1Wire");
+        loop.ScheduleExit();
+    });
+    loop.Run();
+    EXPECT_EQ(Text("LabelAGet"), "DS18B20, temperature: 25 degrees C");
+    Pump(300);
+    EXPECT_EQ(Text("LabelProgs"), "LabelProgs") << "the click was carried out after the procedure";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    EXPECT_TRUE(PumpUntil([this] { return Text("LabelProgs") != "LabelProgs"; }, 3000))
+        << "a click after the procedure works";
 }
 
 }  // namespace
