@@ -45,9 +45,11 @@ ToolChildFrame::ToolChildFrame(ToolParentFrame* parent, const wxString& text, co
         if (place.x == wxDefaultCoord) place.x = cascade.x;
         if (place.y == wxDefaultCoord) place.y = cascade.y;
     }
+    // A size below zero has no area to show (and the toolkit refuses it): the
+    // layer chooses it as for -1.
     wxSize outer = size;
-    if (outer.x == wxDefaultCoord) outer.x = kDefaultSize.x;
-    if (outer.y == wxDefaultCoord) outer.y = kDefaultSize.y;
+    if (outer.x < 0) outer.x = kDefaultSize.x;
+    if (outer.y < 0) outer.y = kDefaultSize.y;
 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent->GetClientWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize,

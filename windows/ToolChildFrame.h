@@ -24,8 +24,9 @@ class ToolChildFrame : public wxWindow {
     // Size given to a window whose creator leaves its size to the layer (-1).
     static const wxSize kDefaultSize;
 
-    // A position or size of -1 lets the layer choose; any other value, also
-    // one outside the client area, is taken as it is.
+    // A position or size of -1 lets the layer choose, and so does any size
+    // below zero; any other value, also one outside the client area, is taken
+    // as it is.
     ToolChildFrame(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
                    const wxSize& size, wxMenuItem* item, const wxString& iconName);
     ~ToolChildFrame() override;

@@ -99,6 +99,10 @@ TEST_F(ToolLayer, MinusOneLeavesTheChoiceToTheLayer) {
     ToolChildFrame* second = NewTool(wxRect(-1, 50, 200, -1));
     EXPECT_EQ(second->GetPosition(), wxPoint(28, 50));  // the next cascade step
     EXPECT_EQ(second->GetSize(), wxSize(200, ToolChildFrame::kDefaultSize.y));
+
+    // A size below zero (a hand-edited file) has no area to show: the layer chooses it too.
+    ToolChildFrame* third = NewTool(wxRect(10, 10, -5, -300));
+    EXPECT_EQ(third->GetRect(), wxRect(wxPoint(10, 10), ToolChildFrame::kDefaultSize));
 }
 
 TEST_F(ToolLayer, ContentFillsTheClientAreaBelowTheCaption) {
