@@ -1,8 +1,29 @@
 #include "DeviceM25P80.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "AnswerCode.h"
+
+#include "OperationHelpers.h"
+#include "ProgrammerLibrary.h"
+
 namespace {
 constexpr int chipSize = 1048576;
-}
+// At most this many answers wait in the library at any time.
+constexpr int blockSize = 16384;
+constexpr int32_t largestShiftIn = 512;
+constexpr int32_t ledActive = 5;
+constexpr int32_t ledOff = 0;
+constexpr int32_t shiftSpeed = 2;    // 20 MHz, the chip's fastest READ clock
+constexpr int32_t pinsIdle = 0x30A;  // D and C low, S# high
+constexpr int32_t chipSelectOn = 0x200;
+constexpr int32_t chipSelectOff = 0x300;
+constexpr int32_t powerUpMicroseconds = 100;
+constexpr int32_t pinSettleMicroseconds = 1;
+constexpr uint8_t readDataBytes = 0x03;
+constexpr int32_t dataInputPin = 2;  // DQ1 on pin I
+}  // namespace
 
 wxString DeviceM25P80::GetName() {
     return "M25P80";
@@ -48,5 +69,55 @@ void DeviceM25P80::CreateBitAliases() {
     AddBitAlias(0, GetWordCount(0) - 1, 0, 8, "last byte");
 }
 
-// The SPI read comes with its own change.
-void DeviceM25P80::OnRead() {}
+void DeviceM25P80::OnRead() {
+    library->QOpenProg(library->programmerSN);
+    if (LogAnswer("") != Answer::OPEN_OK) {
+        Log("Cannot open programmer.");
+        return;
+    }
+    library->QSetGPIOAnswer(0);
+    LogAnswer("SetGPIOAnswer");
+    library->QSetActiveLED(ledActive);
+    LogAnswer("SetActiveLED");
+    library->QPoweronVdd(supplyCurrentLimit, defaultSupplyMillivolts);
+    LogAnswer("PoweronVdd");
+    library->QSetShiftSpeed(shiftSpeed);
+    library->QSetPins(pinsIdle);
+    library->QDelay(powerUpMicroseconds);
+    library->QSetPins(chipSelectOn);
+    library->QDelay(pinSettleMicroseconds);
+    // READ from address 0; the shift engine sends the least significant bit first.
+    library->QShiftByte(ReverseBits(readDataBytes), 0);
+    for (int i = 0; i < 3; ++i) library->QShiftByte(0, 0);
+    Log(wxString::Format("Reading %d bytes ...", chipSize));
+
+    // The whole chip is kept until the last block came, so a failure leaves the image alone.
+    std::vector<uint32_t> answers(chipSize);
+    std::vector<uint32_t> block(blockSize);
+    bool collected = true;
+    for (int start = 0; start < chipSize && collected; start += blockSize) {
+        const int requested = std::min(blockSize, chipSize - start);
+        for (int sent = 0; sent < requested; sent += largestShiftIn)
+            library->QShiftBytes_In(0, dataInputPin, std::min(largestShiftIn, requested - sent));
+        collected = CollectAnswers(requested, block.data());
+        if (collected) std::copy_n(block.begin(), requested, answers.begin() + start);
+    }
+    library->QSetPins(chipSelectOff);
+    library->QSetActiveLED(ledOff);
+    LogAnswer("SetActiveLED");
+    if (collected) {
+        for (int i = 0; i < chipSize; ++i)
+            data[SlotOffset(0, i)] = ReverseBits(static_cast<uint8_t>(answers[i]));
+        RefreshBitAliases();
+        WriteEditors();
+    } else {
+        Log("Data read failed");
+    }
+    library->QSetGPIOAnswer(1);
+    LogAnswer("SetGPIOAnswer");
+    std::vector<uint32_t>().swap(answers);
+    std::vector<uint32_t>().swap(block);
+    library->QCloseProg();
+    LogAnswer("");
+    Log("Read done.");
+}
