@@ -2,132 +2,143 @@
 
 #include <algorithm>
 
-#include <wx/dcbuffer.h>
+#include <wx/caret.h>
 #include <wx/dcclient.h>
-#include <wx/settings.h>
+#include <wx/fontenum.h>
 
 namespace {
-const int kMaxWordsPerLine = 16;
-const wxColour kHeaderText(255, 255, 255);
-const wxColour kHeaderBackground(128, 128, 128);
-const wxColour kStripe(201, 234, 253);
-
-wxChar Glyph(unsigned char byte) {
-    return byte >= 0x20 && byte <= 0x7E ? wxChar(byte) : wxChar('.');
+wxString ChooseFaceName() {
+    const wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_ISO8859_1, true);
+    for (const char* preferred : {"Courier New", "Courier"})
+        if (faces.Index(preferred, true) != wxNOT_FOUND) return preferred;
+    return faces.empty() ? wxString() : faces[0];
 }
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(HexEdit, wxScrolledWindow)
     EVT_SIZE(HexEdit::OnSize)
     EVT_PAINT(HexEdit::OnPaint)
+    EVT_SET_FOCUS(HexEdit::OnFocus)
+    EVT_KILL_FOCUS(HexEdit::OnFocus)
+    EVT_SCROLLWIN(HexEdit::OnScroll)
+    EVT_CHAR(HexEdit::OnChar)
+    EVT_LEFT_DOWN(HexEdit::OnLeftDown)
+    EVT_MOTION(HexEdit::OnMotion)
 wxEND_EVENT_TABLE()
 
 HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel"),
-      buffer(static_cast<std::size_t>(std::max(wordCount_, 0)) * std::max(wordWidth_, 1), 0),
       wordCount(std::max(wordCount_, 0)),
       wordWidth(std::max(wordWidth_, 1)),
-      font(wxFontInfo(10).Family(wxFONTFAMILY_MODERN)),
-      addressDigits(static_cast<int>(wxString::Format("%x", std::max(wordCount - 1, 0)).length())) {
+      buffer(static_cast<std::size_t>(wordCount) * wordWidth, 0),
+      byteCount(wordCount * wordWidth),
+      bytesPerLine(wordWidth),
+      addressDigits(static_cast<int>(wxString::Format("%x", std::max(wordCount - 1, 0)).length())),
+      font(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ChooseFaceName(),
+           wxFONTENCODING_CP437) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
     DisableKeyboardScrolling();
-    // Every paint draws the whole view, header included, so scrolling must not move pixels.
-    EnableScrolling(false, false);
-    Bind(wxEVT_SCROLLWIN_TOP, &HexEdit::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_BOTTOM, &HexEdit::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_LINEUP, &HexEdit::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_LINEDOWN, &HexEdit::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_PAGEUP, &HexEdit::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &HexEdit::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &HexEdit::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &HexEdit::OnScroll, this);
     UpdateLayout();
+    SetCaret(new wxCaret(this, charWidth, charHeight));
+    UpdateCaret();
 }
 
-void HexEdit::Redraw() {
-    Refresh(false);
-    Update();
-}
-
-void HexEdit::OnScroll(wxScrollWinEvent& event) {
-    event.Skip();  // the base moves the view start
-    CallAfter([this] { Refresh(false); });
-}
-
-wxString HexEdit::FormatHeader(int perLine) const {
-    wxString text(' ', addressDigits + 1);
-    for (int k = 0; k < perLine; ++k)
-        text << ' ' << wxString(' ', 2 * wordWidth - 2) << wxString::Format("%02x", k);
-    text << " | ";
-    for (int k = 0; k < perLine; ++k) {
-        if (wordWidth <= 2)
-            text << wxString(' ', wordWidth - 1) << wxString::Format("%x", k);
-        else
-            text << wxString(' ', wordWidth - 2) << wxString::Format("%02x", k);
-    }
-    return text;
-}
-
-wxString HexEdit::FormatLine(int firstWord, int perLine) const {
-    wxString hex, characters;
-    for (int k = 0; k < perLine && firstWord + k < wordCount; ++k) {
-        hex << ' ';
-        for (int b = 0; b < wordWidth; ++b) {
-            const unsigned char byte = buffer[static_cast<std::size_t>(firstWord + k) * wordWidth + b];
-            hex << wxString::Format("%02X", byte);
-            characters << Glyph(byte);
-        }
-    }
-    const int hexWidth = perLine * (2 * wordWidth + 1);
-    hex.Pad(hexWidth - hex.length());
-    return wxString::Format(wxString::Format("%%0%dx:", addressDigits), firstWord) + hex + " | " + characters;
+HexEdit::~HexEdit() {
+    backDC.reset();  // the context lets go of the bitmap before the bitmap goes
 }
 
 void HexEdit::UpdateLayout() {
-    wxClientDC dc(this);
-    dc.SetFont(font);
-    charWidth = std::max(dc.GetCharWidth(), 1);
-    charHeight = std::max(dc.GetCharHeight(), 1);
-    const int width = GetClientSize().x;
-    wordsPerLine = (width / charWidth - addressDigits - 4) / (3 * wordWidth + 1);
-    wordsPerLine = std::clamp(wordsPerLine, 1, kMaxWordsPerLine);
+    {
+        wxClientDC dc(this);
+        dc.SetFont(font);
+        charWidth = std::max(dc.GetCharWidth(), 1);
+        charHeight = std::max(dc.GetCharHeight(), 1);
+    }
+    const wxSize client = GetClientSize();
+    wordsPerLine = (client.x / charWidth - addressDigits - 4) / (3 * wordWidth + 1);
+    wordsPerLine = std::max(std::min(wordsPerLine, maxWordsPerLine), 1);
+    bytesPerLine = wordsPerLine * wordWidth;
+    topWord = topWord / wordsPerLine * wordsPerLine;
+    visibleLines = std::max(client.y / charHeight, 1);
     const int totalLines = (wordCount + wordsPerLine - 1) / wordsPerLine + 1;
-    SetScrollbars(0, charHeight, 0, totalLines, 0, GetViewStart().y, true);
+    SetScrollbars(1, charHeight, 1, totalLines, 0, topWord / wordsPerLine, true);
+    maxTopWord = (totalLines - visibleLines) * wordsPerLine;
+    while (topWord > maxTopWord) topWord -= wordsPerLine;
+    if (topWord < 0) topWord = 0;
+    CreateBackBuffer();
+    Redraw();
 }
 
-void HexEdit::OnSize(wxSizeEvent& event) {
+void HexEdit::OnSize(wxSizeEvent&) {
     UpdateLayout();
-    Refresh(false);
-    event.Skip();
+}
+
+void HexEdit::OnScroll(wxScrollWinEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_LINEUP)
+        topWord -= wordsPerLine;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        topWord += wordsPerLine;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        topWord -= (visibleLines - 1) * wordsPerLine;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        topWord += (visibleLines - 1) * wordsPerLine;
+    else if (type == wxEVT_SCROLLWIN_THUMBTRACK)
+        topWord = event.GetPosition() * wordsPerLine;
+    if (topWord > maxTopWord) topWord = maxTopWord;
+    if (topWord < 0) topWord = 0;
+    Scroll(0, topWord / wordsPerLine);
+    Redraw();
+}
+
+void HexEdit::CreateBackBuffer() {
+    backDC.reset();
+    const wxSize size = GetSize();
+    backBitmap = std::make_unique<wxBitmap>(std::max(size.x, 1), std::max(size.y, 1));
+    backDC = std::make_unique<wxMemoryDC>(*backBitmap);
+}
+
+void HexEdit::Redraw() {
+    UpdateCaret();
+    Render();
+    wxClientDC dc(this);
+    dc.Blit(0, 0, backBitmap->GetWidth(), backBitmap->GetHeight(), backDC.get(), 0, 0, wxCOPY);
+}
+
+wxBitmap HexEdit::Picture() const {
+    if (!backBitmap) return wxBitmap();
+    wxBitmap copy(backBitmap->GetWidth(), backBitmap->GetHeight());
+    {
+        wxMemoryDC dc(copy);
+        dc.Blit(0, 0, copy.GetWidth(), copy.GetHeight(), backDC.get(), 0, 0, wxCOPY);
+    }
+    return copy;
 }
 
 void HexEdit::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    dc.SetFont(font);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
-    dc.Clear();
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    wxPaintDC dc(this);
+    Render();
+    dc.Blit(0, 0, backBitmap->GetWidth(), backBitmap->GetHeight(), backDC.get(), 0, 0, wxCOPY);
+}
 
-    const int topLine = GetViewStart().y;
-    const int visibleLines = std::max(GetClientSize().y / charHeight, 1);
-    dc.SetTextForeground(kHeaderText);
-    dc.SetTextBackground(kHeaderBackground);
-    dc.DrawText(FormatHeader(wordsPerLine), 0, 0);
+void HexEdit::OnFocus(wxFocusEvent&) {
+    Redraw();
+}
 
-    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    for (int i = 1; i < visibleLines; ++i) {
-        const int line = topLine + i - 1;
-        const int firstWord = line * wordsPerLine;
-        if (firstWord >= wordCount) break;
-        const wxString text = FormatLine(firstWord, wordsPerLine);
-        const int addressCells = addressDigits + 1;
-        dc.SetTextForeground(kHeaderText);
-        dc.SetTextBackground(kHeaderBackground);
-        dc.DrawText(text.Left(addressCells), 0, i * charHeight);
-        dc.SetTextForeground(windowText);
-        dc.SetTextBackground(line % 2 == 0 ? kStripe : window);
-        dc.DrawText(text.Mid(addressCells), addressCells * charWidth, i * charHeight);
+void HexEdit::UpdateCaret() {
+    wxCaret* caret = GetCaret();
+    if (!caret) return;
+    const int word = cursor / 2 / wordWidth;
+    if (HasFocus() && topWord <= word && word < topWord + (visibleLines - 1) * wordsPerLine) {
+        const int u = cursor % (2 * bytesPerLine);
+        const int row = cursor / 2 / bytesPerLine - topWord / wordsPerLine;
+        const int column =
+            hexColumn ? (2 * wordWidth + 1) * (u / (2 * wordWidth)) + u % (2 * wordWidth) + addressDigits + 2
+                      : HexWidth() + addressDigits + 4 + u / 2;
+        caret->Move(column * charWidth, (row + 1) * charHeight);
+        if (!caret->IsVisible()) caret->Show();
+    } else if (caret->IsVisible()) {
+        caret->Hide();
     }
 }

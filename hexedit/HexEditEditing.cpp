@@ -1,0 +1,271 @@
+// Keys, typing, filling a selection, the clipboard and the change callback.
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include "HexEdit.h"
+
+namespace {
+bool IsHexDigit(wxUniChar c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(wxUniChar c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c.GetValue() - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c.GetValue() - 'a' + 10);
+    return static_cast<int>(c.GetValue() - 'A' + 10);
+}
+
+std::vector<int> HexDigits(const wxString& text) {
+    std::vector<int> digits;
+    for (wxUniChar c : text)
+        if (IsHexDigit(c)) digits.push_back(HexValue(c));
+    return digits;
+}
+
+unsigned char CharacterByte(wxUniChar c) {
+    if (c.GetValue() <= 0x7F) return static_cast<unsigned char>(c.GetValue());
+    if (c.GetValue() > 0xFF) return 0xFF;
+    // The byte of the character in the system's single-byte code page, "?" where it has none.
+    char byte = '?';
+    if (!c.GetAsChar(&byte)) byte = '?';
+    return static_cast<unsigned char>(byte);
+}
+
+// Characters as bytes; "\x" with two hexadecimal digits stands for the byte of those digits.
+std::vector<unsigned char> CharacterBytes(const wxString& text) {
+    const std::vector<wxUniChar> chars(text.begin(), text.end());
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < chars.size();) {
+        if (chars[i] == '\\' && i + 3 < chars.size() && chars[i + 1] == 'x' && IsHexDigit(chars[i + 2]) &&
+            IsHexDigit(chars[i + 3])) {
+            bytes.push_back(static_cast<unsigned char>(HexValue(chars[i + 2]) * 16 + HexValue(chars[i + 3])));
+            i += 4;
+        } else {
+            bytes.push_back(CharacterByte(chars[i]));
+            ++i;
+        }
+    }
+    return bytes;
+}
+}  // namespace
+
+void HexEdit::OnChar(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
+    const wxString erase = hexColumn ? wxString("0") : wxString("\\x00");
+    switch (key) {
+        case WXK_BACK:
+            EnterText(erase, true);
+            FinishEdit();
+            return;
+        case WXK_DELETE:
+        case WXK_NUMPAD_DELETE:
+            EnterText(erase, false);
+            FinishEdit();
+            return;
+        case WXK_LEFT:
+        case WXK_NUMPAD_LEFT:
+            MoveLeft();
+            FinishMove(shift);
+            return;
+        case WXK_RIGHT:
+        case WXK_NUMPAD_RIGHT:
+            MoveRight();
+            FinishMove(shift);
+            return;
+        case WXK_UP:
+        case WXK_NUMPAD_UP:
+            MoveUp();
+            FinishMove(shift);
+            return;
+        case WXK_DOWN:
+        case WXK_NUMPAD_DOWN:
+            MoveDown();
+            FinishMove(shift);
+            return;
+        case WXK_HOME:
+        case WXK_NUMPAD_HOME:
+            cursor = ctrl ? 0 : cursor / (2 * bytesPerLine) * 2 * bytesPerLine;
+            EnsureCursorVisible();
+            FinishMove(shift);
+            return;
+        case WXK_END:
+        case WXK_NUMPAD_END:
+            if (ctrl)
+                MoveDataEnd();
+            else
+                MoveLineEnd();
+            FinishMove(shift);
+            return;
+        case WXK_PAGEUP:
+        case WXK_NUMPAD_PAGEUP:
+            MovePageUp();
+            FinishMove(shift);
+            return;
+        case WXK_PAGEDOWN:
+        case WXK_NUMPAD_PAGEDOWN:
+            MovePageDown();
+            FinishMove(shift);
+            return;
+        default:
+            break;
+    }
+    if (key >= 0x20 && key <= 0x7E && !ctrl && !alt) {
+        EnterText(wxString(wxUniChar(key)), false);
+        FinishEdit();
+    } else if (key == WXK_TAB && !ctrl && !alt) {
+        hexColumn = !hexColumn;
+        Redraw();
+    } else if (key == 3 && !shift && !alt) {  // Ctrl+C
+        CopySelection();
+    } else if (alt) {
+        return;
+    } else if (key == 22 && !shift) {  // Ctrl+V
+        Paste();
+    } else if (key == 1 && !shift) {  // Ctrl+A
+        SelectAll();
+    }
+}
+
+void HexEdit::FinishMove(bool extendSelection) {
+    if (extendSelection) {
+        selectionEnd = cursor;
+        selecting = selectionAnchor != cursor;
+    } else {
+        selectionAnchor = cursor;
+        selecting = false;
+    }
+    Redraw();
+}
+
+void HexEdit::FinishEdit() {
+    if (!selecting) selectionAnchor = cursor;
+    NotifyChange();
+    Redraw();
+}
+
+void HexEdit::NotifyChange() {
+    if (notifyChange && changeCallback) changeCallback(changeContext);
+}
+
+void HexEdit::SelectAll() {
+    selectionAnchor = 0;
+    MoveDataEnd();
+    selectionEnd = cursor;
+    selecting = true;
+    Redraw();
+}
+
+void HexEdit::EnterText(const wxString& text, bool backward) {
+    if (byteCount == 0) return;
+    if (hexColumn)
+        EnterHexDigits(text, backward);
+    else
+        EnterCharacters(text, backward);
+}
+
+void HexEdit::EnterHexDigits(const wxString& text, bool backward) {
+    const std::vector<int> digits = HexDigits(text);
+    if (digits.empty()) return;
+    if (selecting) {
+        // The digits repeat, whole copies after one another, over the selected bytes.
+        const int lo = SelectionLow(), hi = SelectionHigh();
+        const std::size_t count = digits.size();
+        for (int k = 0; k <= hi - lo; ++k) {
+            const int high = digits[(2 * static_cast<std::size_t>(k)) % count];
+            const int low = digits[(2 * static_cast<std::size_t>(k) + 1) % count];
+            buffer[static_cast<std::size_t>(lo + k)] = static_cast<unsigned char>(high * 16 + low);
+        }
+        return;
+    }
+    for (int digit : digits) {
+        unsigned char& byte = buffer[static_cast<std::size_t>(cursor / 2)];
+        if (cursor % 2 == 0)
+            byte = static_cast<unsigned char>((byte & 0x0F) | digit << 4);
+        else
+            byte = static_cast<unsigned char>((byte & 0xF0) | digit);
+        if (backward) {
+            if (cursor == 0) break;
+            --cursor;
+        } else {
+            if (cursor == LastNibble()) break;
+            ++cursor;
+        }
+        EnsureCursorVisible();
+    }
+}
+
+void HexEdit::EnterCharacters(const wxString& text, bool backward) {
+    const std::vector<unsigned char> bytes = CharacterBytes(text);
+    if (bytes.empty()) return;
+    if (selecting) {
+        const int lo = SelectionLow(), hi = SelectionHigh();
+        for (int k = 0; k <= hi - lo; ++k)
+            buffer[static_cast<std::size_t>(lo + k)] = bytes[static_cast<std::size_t>(k) % bytes.size()];
+        return;
+    }
+    for (unsigned char byte : bytes) {
+        buffer[static_cast<std::size_t>(cursor / 2)] = byte;
+        if (backward) {
+            if (cursor <= 1) break;
+            MoveLeft();
+        } else {
+            if (cursor >= 2 * byteCount - 2) break;
+            MoveRight();
+        }
+    }
+}
+
+void HexEdit::PasteText(wxString text) {
+    if (hexColumn) {
+        text.Replace("0x", "");
+        text.Replace("0X", "");
+    }
+    EnterText(text, false);
+    NotifyChange();
+}
+
+void HexEdit::Paste() {
+    if (!wxTheClipboard->Open()) return;
+    bool pasted = false;
+    if (wxTheClipboard->IsSupported(wxDF_TEXT) || wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) {
+            PasteText(data.GetText());
+            if (!selecting) selectionAnchor = cursor;
+            pasted = true;
+        }
+    }
+    wxTheClipboard->Close();
+    if (pasted) Redraw();
+}
+
+wxString HexEdit::FormatCopyText(int first, int last, bool hexadecimal) const {
+    wxString text;
+    for (int p = first; p <= last; ++p) {
+        const unsigned char byte = buffer[static_cast<std::size_t>(p)];
+        if (!hexadecimal) {
+            if (byte >= 0x20 && byte <= 0x7E)
+                text << wxUniChar(byte);
+            else
+                text << wxString::Format("\\x%02X", byte);
+            continue;
+        }
+        text << wxString::Format("%02X", byte);
+        const int written = p - first + 1;
+        if (p == last) break;
+        if (written % bytesPerLine == 0)
+            text << '\n';
+        else if (written % wordWidth == 0)
+            text << ' ';
+    }
+    return text;
+}
+
+void HexEdit::CopySelection() {
+    if (!selecting) return;
+    const wxString text = FormatCopyText(SelectionLow(), SelectionHigh(), hexColumn);
+    if (!wxTheClipboard->Open()) return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+}
