@@ -107,6 +107,7 @@ class HexEdit : public wxScrolledWindow {
     void EnterHexDigits(const wxString& text, bool backward);
     void EnterCharacters(const wxString& text, bool backward);
     void Paste();
+    bool StartsEscape(int first, int last) const;
     void SelectAll();
     void FinishMove(bool extendSelection);
     void FinishEdit();

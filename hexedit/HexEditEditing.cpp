@@ -240,12 +240,20 @@ void HexEdit::Paste() {
     if (pasted) Redraw();
 }
 
+// Whether the bytes from `first` read as "x" and two hexadecimal digits, so that a
+// backslash in front of them would paste back as one escaped byte.
+bool HexEdit::StartsEscape(int first, int last) const {
+    if (last - first < 2) return false;
+    const auto at = [&](int p) { return wxUniChar(buffer[static_cast<std::size_t>(p)]); };
+    return at(first) == 'x' && IsHexDigit(at(first + 1)) && IsHexDigit(at(first + 2));
+}
+
 wxString HexEdit::FormatCopyText(int first, int last, bool hexadecimal) const {
     wxString text;
     for (int p = first; p <= last; ++p) {
         const unsigned char byte = buffer[static_cast<std::size_t>(p)];
         if (!hexadecimal) {
-            if (byte >= 0x20 && byte <= 0x7E)
+            if (byte >= 0x20 && byte <= 0x7E && !(byte == '\\' && StartsEscape(p + 1, last)))
                 text << wxUniChar(byte);
             else
                 text << wxString::Format("\\x%02X", byte);

@@ -126,6 +126,31 @@ TEST_F(HexEditClipboard, CopyPutsTheSelectionInTheFormOfTheActiveArea) {
     }
 }
 
+TEST_F(HexEditClipboard, ABackslashThatWouldReadAsAnEscapeIsCopiedEscaped) {
+    const struct {
+        std::vector<unsigned char> bytes;
+        const char* text;
+    } cases[] = {
+        {{'\\', 'x', '4', '1'}, "\\x5Cx41"},
+        {{'\\', 'x', '4', 'g'}, "\\x4g"},
+        {{'C', ':', '\\', 'p'}, "C:\\p"},
+        {{'a', '\\', 'x', '4'}, "a\\x4"},  // the escape would need a byte beyond the selection
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        MakeEditor(16, 1, 70, 5);
+        Fill(c.bytes);
+        UseCharacterArea();
+        SelectBytes(0, 3);
+        Key(3, wxMOD_CONTROL);
+        EXPECT_EQ(ClipboardText(), c.text);
+        GoTo(2 * 8);
+        Key(22, wxMOD_CONTROL);
+        EXPECT_EQ(Bytes(8, 4), c.bytes) << "pasted back at byte 8";
+        DestroyTopLevelWindows();
+    }
+}
+
 TEST_F(HexEditClipboard, CopyWithoutASelectionLeavesTheClipboardAlone) {
     MakeEditor(16, 1, 70, 5);
     PutOnClipboard("before");
