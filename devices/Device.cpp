@@ -203,6 +203,13 @@ void Device::SaveFile() {
         SaveBinary(path);
 }
 
+bool Device::OpenProgrammer() {
+    library->QOpenProg(library->programmerSN);
+    if (LogAnswer("") == Answer::OPEN_OK) return true;
+    Log("Cannot open programmer.");
+    return false;
+}
+
 uint32_t Device::LogAnswer(const wxString& stepName) {
     const uint32_t answer = library->AGetBlocking();
     const wxString name = AnswerCodeName(answer);

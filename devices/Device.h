@@ -73,6 +73,11 @@ class Device : public wxObject {
     // A time-stamped line in the log window; dropped while there is none.
     void Log(const wxString& text);
     void SaveLog(const wxString& path);
+    // The open step of every action: opens the selected programmer and logs
+    // its answer; anything but OPEN_OK logs "Cannot open programmer.".
+    bool OpenProgrammer();
+    // What a chip read gives its callers.
+    enum ReadResult { READ_OK = 0, READ_OPEN_FAILED = 1, READ_DATA_FAILED = 2 };
     // Fetches one answer word and logs "step: NAME" (or the name alone).
     uint32_t LogAnswer(const wxString& stepName);
     // Waits for n answers and fetches them in one block; false when the

@@ -57,21 +57,10 @@ void Device24LC02::CreateSettings() {
     settings.push_back(verifyAfterWrite);
 }
 
-int32_t Device24LC02::SupplyMillivolts() {
-    return VoltsToMillivolts(supplyVoltage ? supplyVoltage->GetValue().GetDouble() : 3.3);
-}
-
-bool Device24LC02::OpenProgrammer() {
-    library->QOpenProg(library->programmerSN);
-    if (LogAnswer("") == Answer::OPEN_OK) return true;
-    Log("Cannot open programmer.");
-    return false;
-}
-
 void Device24LC02::OnWrite() {
     if (!OpenProgrammer()) return;
     ReadEditors();
-    library->QPoweronVdd(supplyCurrentLimit, SupplyMillivolts());
+    library->QPoweronVdd(supplyCurrentLimit, SettingMillivolts(supplyVoltage));
     LogAnswer("PoweronVdd");
     library->QI2CSetSpeed(i2cSpeed);
     LogAnswer("I2CSetSpeed");
@@ -95,7 +84,7 @@ void Device24LC02::OnWrite() {
 
 int Device24LC02::ReadChip(bool intoData) {
     if (!OpenProgrammer()) return READ_OPEN_FAILED;
-    library->QPoweronVdd(supplyCurrentLimit, SupplyMillivolts());
+    library->QPoweronVdd(supplyCurrentLimit, SettingMillivolts(supplyVoltage));
     LogAnswer("PoweronVdd");
     library->QI2CSetSpeed(i2cSpeed);
     LogAnswer("I2CSetSpeed");

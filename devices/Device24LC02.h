@@ -22,8 +22,6 @@ class Device24LC02 : public Device {
     void OnRead();
     void OnVerify();
 
-    // Results of ReadChip.
-    enum ReadResult { READ_OK = 0, READ_OPEN_FAILED = 1, READ_DATA_FAILED = 2 };
     // Reads the whole chip into data (intoData) or verifyData.
     int ReadChip(bool intoData);
 
@@ -31,8 +29,6 @@ class Device24LC02 : public Device {
     wxBoolProperty* verifyAfterWrite = nullptr;
 
   private:
-    int32_t SupplyMillivolts();
-    bool OpenProgrammer();
 };
 
 #endif

@@ -81,17 +81,6 @@ void Device93LC46B::CreateSettings() {
     settings.push_back(verifyAfterWrite);
 }
 
-int32_t Device93LC46B::SupplyMillivolts(wxFloatProperty* setting) {
-    return VoltsToMillivolts(setting ? setting->GetValue().GetDouble() : 3.3);
-}
-
-bool Device93LC46B::OpenProgrammer() {
-    library->QOpenProg(library->programmerSN);
-    if (LogAnswer("") == Answer::OPEN_OK) return true;
-    Log("Cannot open programmer.");
-    return false;
-}
-
 void Device93LC46B::SelectChip() {
     library->QSetPins(pinsIdle);
     library->QDelay(pinSettleMicroseconds);
@@ -104,7 +93,7 @@ void Device93LC46B::OnWrite() {
     ReadEditors();
     library->QSetGPIOAnswer(0);
     LogAnswer("SetGPIOAnswer");
-    library->QPoweronVdd(supplyCurrentLimit, SupplyMillivolts(supplyVoltageWrite));
+    library->QPoweronVdd(supplyCurrentLimit, SettingMillivolts(supplyVoltageWrite));
     LogAnswer("PoweronVdd");
     library->QSetShiftSpeed(shiftSpeed);
     SelectChip();
@@ -136,7 +125,7 @@ int Device93LC46B::ReadChip(bool intoData) {
     if (!OpenProgrammer()) return READ_OPEN_FAILED;
     library->QSetGPIOAnswer(0);
     LogAnswer("SetGPIOAnswer");
-    library->QPoweronVdd(supplyCurrentLimit, SupplyMillivolts(supplyVoltageRead));
+    library->QPoweronVdd(supplyCurrentLimit, SettingMillivolts(supplyVoltageRead));
     LogAnswer("PoweronVdd");
     library->QSetShiftSpeed(shiftSpeed);
     SelectChip();

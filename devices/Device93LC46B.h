@@ -23,8 +23,6 @@ class Device93LC46B : public Device {
     void OnRead();
     void OnVerify();
 
-    // Results of ReadChip.
-    enum ReadResult { READ_OK = 0, READ_OPEN_FAILED = 1, READ_DATA_FAILED = 2 };
     // Reads the whole chip into data (intoData) or verifyData.
     int ReadChip(bool intoData);
 
@@ -33,8 +31,6 @@ class Device93LC46B : public Device {
     wxBoolProperty* verifyAfterWrite = nullptr;
 
   private:
-    int32_t SupplyMillivolts(wxFloatProperty* setting);
-    bool OpenProgrammer();
     // Pins idle, then chip select on: the start of every command.
     void SelectChip();
 };

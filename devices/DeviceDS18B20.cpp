@@ -53,11 +53,7 @@ float DeviceDS18B20::TemperatureFromRaw(uint8_t high, uint8_t low) {
 }
 
 void DeviceDS18B20::OnRead() {
-    library->QOpenProg(library->programmerSN);
-    if (LogAnswer("") != Answer::OPEN_OK) {
-        Log("Cannot open programmer.");
-        return;
-    }
+    if (!OpenProgrammer()) return;
     library->QPoweronVdd(supplyCurrentLimit, defaultSupplyMillivolts);
     LogAnswer("PoweronVdd");
     library->QSetPullUpDowns(pullUps);

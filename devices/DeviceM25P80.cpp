@@ -70,11 +70,7 @@ void DeviceM25P80::CreateBitAliases() {
 }
 
 void DeviceM25P80::OnRead() {
-    library->QOpenProg(library->programmerSN);
-    if (LogAnswer("") != Answer::OPEN_OK) {
-        Log("Cannot open programmer.");
-        return;
-    }
+    if (!OpenProgrammer()) return;
     library->QSetGPIOAnswer(0);
     LogAnswer("SetGPIOAnswer");
     library->QSetActiveLED(ledActive);

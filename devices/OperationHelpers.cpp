@@ -1,5 +1,7 @@
 #include "OperationHelpers.h"
 
+#include <wx/propgrid/props.h>
+
 #include <cmath>
 #include <limits>
 
@@ -11,4 +13,8 @@ int32_t VoltsToMillivolts(double volts) {
     if (millivolts <= lowest) return std::numeric_limits<int32_t>::min();
     if (millivolts >= highest) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(millivolts);
+}
+
+int32_t SettingMillivolts(wxFloatProperty* setting) {
+    return VoltsToMillivolts(setting ? setting->GetValue().GetDouble() : 3.3);
 }
