@@ -10,7 +10,7 @@
 class DeviceOnBench : public DeviceInFrame {
   public:
     // Writes the bench file and the chip image (when given) into the bench
-    // folder, points the library at it and binds the library.
+    // folder, points the library at it and binds a private copy of the library.
     explicit DeviceOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage = {});
 
     // The chip image the bench text names chip.bin.

@@ -17,11 +17,10 @@ cp "$stubs/libstub_without_qdelay_ns.so" "$work/moved/libbexil.so"
 # A complete library in the working directory must not be taken instead.
 cp "$build/libbexil.so" "$work/home/libbexil.so"
 
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-read -r -t 20 number <"$work/display"
-export DISPLAY=":$number" HOME="$work/home"
+source "$(dirname "$0")/../../scripts/private-display.bash"
+start_private_display "$work" 1024x768x24
+xvfb_pid=$private_display_pid
+export HOME="$work/home"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
 
 cd "$work/home"
