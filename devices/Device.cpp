@@ -18,6 +18,9 @@ namespace {
 // after this long, so that an action cannot hang the program for good.
 constexpr auto collectStallLimit = std::chrono::seconds(10);
 constexpr auto collectPollPause = std::chrono::microseconds(500);
+// More answers than any action leaves behind; a library that keeps answering
+// for ever cannot hold the program in the discarding loop.
+constexpr int discardLimit = 1 << 22;
 
 const char* const imageFileFilter = "Binary files (*.bin)|*.bin|Intel-hex files (*.hex)|*.hex";
 
@@ -204,6 +207,10 @@ void Device::SaveFile() {
 }
 
 bool Device::OpenProgrammer() {
+    // An earlier action that failed may have left answers behind; one of
+    // them would be taken for this action's open answer and shift every
+    // later one.
+    DiscardAnswers();
     library->QOpenProg(library->programmerSN);
     if (LogAnswer("") == Answer::OPEN_OK) return true;
     Log("Cannot open programmer.");
@@ -218,6 +225,19 @@ uint32_t Device::LogAnswer(const wxString& stepName) {
 }
 
 bool Device::CollectAnswers(int n, uint32_t* destination) {
+    if (WaitForAnswers(n)) {
+        if (n <= 0) return true;
+        int32_t count = 0;
+        library->AGetBlock(destination, n, &count);
+        if (count == n) return true;
+    }
+    // What did arrive belongs to this burst; the steps that follow must not
+    // take it for their answers.
+    DiscardAnswers();
+    return false;
+}
+
+bool Device::WaitForAnswers(int n) {
     int32_t count = 0;
     if (!library->AGetStatus(&count)) return false;
     int32_t lastCount = count;
@@ -233,7 +253,11 @@ bool Device::CollectAnswers(int n, uint32_t* destination) {
             return false;
         }
     }
-    if (n <= 0) return true;
-    library->AGetBlock(destination, n, &count);
-    return count == n;
+    return true;
+}
+
+void Device::DiscardAnswers() {
+    uint32_t answer = 0;
+    for (int i = 0; i < discardLimit && library->AGet(&answer); ++i) {
+    }
 }

@@ -73,16 +73,20 @@ class Device : public wxObject {
     // A time-stamped line in the log window; dropped while there is none.
     void Log(const wxString& text);
     void SaveLog(const wxString& path);
-    // The open step of every action: opens the selected programmer and logs
-    // its answer; anything but OPEN_OK logs "Cannot open programmer.".
+    // The open step of every action: empties the answer queue, opens the
+    // selected programmer and logs its answer; anything but OPEN_OK logs
+    // "Cannot open programmer.".
     bool OpenProgrammer();
     // What a chip read gives its callers.
     enum ReadResult { READ_OK = 0, READ_OPEN_FAILED = 1, READ_DATA_FAILED = 2 };
     // Fetches one answer word and logs "step: NAME" (or the name alone).
     uint32_t LogAnswer(const wxString& stepName);
     // Waits for n answers and fetches them in one block; false when the
-    // library reports a failure or no answer arrives for a long time.
+    // library reports a failure or no answer arrives for a long time, and
+    // then the answers that did arrive are thrown away.
     bool CollectAnswers(int n, uint32_t* destination);
+    // Throws away every answer waiting in the library.
+    void DiscardAnswers();
 
     // The memory image in files.
     void SaveBinary(wxString path);
@@ -123,6 +127,10 @@ class Device : public wxObject {
     int32_t maxWordCount = 0;
 
   protected:
+    // Waits until n answers are queued; false on a failure of the library or
+    // when no answer arrives for a long time.
+    bool WaitForAnswers(int n);
+
     // Window creation and closing, in the order Attach and Detach use them.
     void CreateActionWindow();
     void CreateBitAliasWindow();

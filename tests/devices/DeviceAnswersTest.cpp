@@ -46,7 +46,9 @@ TEST(DeviceAnswers, CollectAnswersFetchesTheWordsInCallOrder) {
 }
 
 // No answer arrives and the library reports no failure: after ten seconds the
-// fetch gives up, and it sleeps between its polls instead of spinning.
+// fetch gives up, and it sleeps between its polls instead of spinning. The
+// answer that did arrive is thrown away, so that no later step takes it for
+// its own.
 TEST(DeviceAnswers, CollectAnswersGivesUpWhenTheQueueStopsGrowing) {
     DeviceOnBench box(bench);
     auto& device = box.Attach<Device24LC02>();
@@ -60,7 +62,22 @@ TEST(DeviceAnswers, CollectAnswersGivesUpWhenTheQueueStopsGrowing) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     EXPECT_GE(wallSeconds, 10.0);
     EXPECT_LT(cpuSeconds, wallSeconds / 2) << "the wait burns the processor";
-    // The one answer that did arrive is left in the queue.
-    EXPECT_EQ(box.library.AGetBlocking(), Answer::OPEN_OK);
+    EXPECT_EQ(box.library.AGetBlocking(), Answer::UNKNOWN);
     box.library.QCloseProg();
+}
+
+// Answers an earlier action left behind are not taken for the open answer.
+TEST(DeviceAnswers, TheOpenStepIgnoresAnswersLeftBehind) {
+    DeviceOnBench box(bench);
+    auto& device = box.Attach<Device24LC02>();
+    box.library.QCheckGoButton();  // NOT_OPENED
+    box.library.QOpenProg(-1);     // OPEN_OK, and the box stays open
+    EXPECT_FALSE(device.OpenProgrammer());
+    EXPECT_EQ(box.TakeLog(), (Lines{"OPEN_ALREADYOPEN", "Cannot open programmer."}));
+    box.library.QCloseProg();
+    box.library.QCheckGoButton();
+    ASSERT_TRUE(device.OpenProgrammer());
+    EXPECT_EQ(box.TakeLog(), Lines{"OPEN_OK"});
+    box.library.QCloseProg();
+    EXPECT_EQ(box.library.AGetBlocking(), Answer::CLOSE_OK);
 }
