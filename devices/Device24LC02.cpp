@@ -1,5 +1,7 @@
 #include "Device24LC02.h"
 
+#include <algorithm>
+
 #include <wx/propgrid/props.h>
 
 #include "AnswerCode.h"
@@ -84,27 +86,31 @@ void Device24LC02::OnWrite() {
 
 int Device24LC02::ReadChip(bool intoData) {
     if (!OpenProgrammer()) return READ_OPEN_FAILED;
+    // The bytes are trusted only when the chip was powered, acknowledged its
+    // address and every data answer is a byte read on the bus.
     library->QPoweronVdd(supplyCurrentLimit, SettingMillivolts(supplyVoltage));
-    LogAnswer("PoweronVdd");
+    const bool powered = LogAnswer("PoweronVdd") == Answer::POWERON_OK;
     library->QI2CSetSpeed(i2cSpeed);
     LogAnswer("I2CSetSpeed");
     library->QI2CStart(1);
     LogAnswer("I2CStart");
     library->QI2CWriteByte(controlByteWrite);
-    LogAnswer("I2C control byte");
+    const bool writeAddressed = LogAnswer("I2C control byte") == Answer::I2C_ACK;
     library->QI2CWriteByte(0);
-    LogAnswer("I2C word address");
+    const bool wordAddressed = LogAnswer("I2C word address") == Answer::I2C_ACK;
     library->QI2CStart(1);
     LogAnswer("I2CStart");
     library->QI2CWriteByte(controlByteRead);
-    LogAnswer("I2C control byte");
+    const bool readAddressed = LogAnswer("I2C control byte") == Answer::I2C_ACK;
     for (int i = 0; i < chipSize - 1; ++i) library->QI2CReadByte(1);
     library->QI2CReadByte(0);
     library->QI2CStop();
 
     std::vector<uint32_t> answers(chipSize);
     const bool collected = CollectAnswers(chipSize, answers.data());
-    if (collected) {
+    const bool trusted = collected && powered && writeAddressed && wordAddressed && readAddressed &&
+                         std::all_of(answers.begin(), answers.end(), IsI2CDataAnswer);
+    if (trusted) {
         std::vector<unsigned char>& target = intoData ? data : verifyData;
         for (int i = 0; i < chipSize; ++i) target[SlotOffset(0, i)] = static_cast<unsigned char>(answers[i]);
     } else {
@@ -114,7 +120,7 @@ int Device24LC02::ReadChip(bool intoData) {
     library->QCloseProg();
     LogAnswer("");
     Log("Read done.");
-    return collected ? READ_OK : READ_DATA_FAILED;
+    return trusted ? READ_OK : READ_DATA_FAILED;
 }
 
 void Device24LC02::OnRead() {

@@ -1,5 +1,7 @@
 #include "Device93LC46B.h"
 
+#include <algorithm>
+
 #include <wx/propgrid/props.h>
 
 #include "AnswerCode.h"
@@ -125,8 +127,9 @@ int Device93LC46B::ReadChip(bool intoData) {
     if (!OpenProgrammer()) return READ_OPEN_FAILED;
     library->QSetGPIOAnswer(0);
     LogAnswer("SetGPIOAnswer");
+    // An unpowered chip leaves DO low: its words would read 0000.
     library->QPoweronVdd(supplyCurrentLimit, SettingMillivolts(supplyVoltageRead));
-    LogAnswer("PoweronVdd");
+    const bool powered = LogAnswer("PoweronVdd") == Answer::POWERON_OK;
     library->QSetShiftSpeed(shiftSpeed);
     SelectChip();
     // The chip streams word after word from word 0 while it stays selected.
@@ -136,7 +139,8 @@ int Device93LC46B::ReadChip(bool intoData) {
 
     std::vector<uint32_t> answers(chipBytes);
     const bool collected = CollectAnswers(chipBytes, answers.data());
-    if (collected) {
+    const bool trusted = collected && powered && std::all_of(answers.begin(), answers.end(), IsShiftInAnswer);
+    if (trusted) {
         std::vector<unsigned char>& target = intoData ? data : verifyData;
         for (int i = 0; i < wordCount; ++i) {
             unsigned char* slot = &target[SlotOffset(0, i)];
@@ -151,7 +155,7 @@ int Device93LC46B::ReadChip(bool intoData) {
     library->QCloseProg();
     LogAnswer("");
     Log("Read done.");
-    return collected ? READ_OK : READ_DATA_FAILED;
+    return trusted ? READ_OK : READ_DATA_FAILED;
 }
 
 void Device93LC46B::OnRead() {

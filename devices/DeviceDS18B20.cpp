@@ -72,10 +72,13 @@ void DeviceDS18B20::OnRead() {
 
     const uint32_t presence1 = library->AGetBlocking();
     const uint32_t presence2 = library->AGetBlocking();
-    const auto low = static_cast<uint8_t>(library->AGetBlocking());
-    const auto high = static_cast<uint8_t>(library->AGetBlocking());
-    if (presence1 == Answer::_1WIRE_PRESENT && presence2 == presence1) {
-        const double temperature = TemperatureFromRaw(high, low);
+    const uint32_t low = library->AGetBlocking();
+    const uint32_t high = library->AGetBlocking();
+    // A temperature only from two bytes that the chip sent on the line: not
+    // from fatal flags or the word of a queue that a vanished box left empty.
+    if (presence1 == Answer::_1WIRE_PRESENT && presence2 == presence1 && IsOneWireDataAnswer(low) &&
+        IsOneWireDataAnswer(high)) {
+        const double temperature = TemperatureFromRaw(static_cast<uint8_t>(high), static_cast<uint8_t>(low));
         Log(wxString::Format("Temperature: %.1f degrees C", temperature));
     } else {
         Log("1Wire: ERROR, device not present.");

@@ -76,7 +76,7 @@ void DeviceM25P80::OnRead() {
     library->QSetActiveLED(ledActive);
     LogAnswer("SetActiveLED");
     library->QPoweronVdd(supplyCurrentLimit, defaultSupplyMillivolts);
-    LogAnswer("PoweronVdd");
+    const bool powered = LogAnswer("PoweronVdd") == Answer::POWERON_OK;
     library->QSetShiftSpeed(shiftSpeed);
     library->QSetPins(pinsIdle);
     library->QDelay(powerUpMicroseconds);
@@ -87,21 +87,25 @@ void DeviceM25P80::OnRead() {
     for (int i = 0; i < 3; ++i) library->QShiftByte(0, 0);
     Log(wxString::Format("Reading %d bytes ...", chipSize));
 
-    // The whole chip is kept until the last block came, so a failure leaves the image alone.
+    // The whole chip is kept until the last block came, so a failure leaves the
+    // image alone. Only bytes shifted in from a powered chip are its contents.
     std::vector<uint32_t> answers(chipSize);
     std::vector<uint32_t> block(blockSize);
     bool collected = true;
-    for (int start = 0; start < chipSize && collected; start += blockSize) {
+    bool shiftedIn = true;
+    for (int start = 0; start < chipSize; start += blockSize) {
         const int requested = std::min(blockSize, chipSize - start);
         for (int sent = 0; sent < requested; sent += largestShiftIn)
             library->QShiftBytes_In(0, dataInputPin, std::min(largestShiftIn, requested - sent));
         collected = CollectAnswers(requested, block.data());
-        if (collected) std::copy_n(block.begin(), requested, answers.begin() + start);
+        if (!collected) break;
+        shiftedIn = shiftedIn && std::all_of(block.begin(), block.begin() + requested, IsShiftInAnswer);
+        std::copy_n(block.begin(), requested, answers.begin() + start);
     }
     library->QSetPins(chipSelectOff);
     library->QSetActiveLED(ledOff);
     LogAnswer("SetActiveLED");
-    if (collected) {
+    if (collected && shiftedIn && powered) {
         for (int i = 0; i < chipSize; ++i)
             data[SlotOffset(0, i)] = ReverseBits(static_cast<uint8_t>(answers[i]));
         RefreshBitAliases();

@@ -5,6 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "AnswerCode.h"
+
+namespace {
+// A data answer is its bus's class word with the byte in the low 8 bits.
+bool IsDataOf(AnswerCode busClass, uint32_t answer) {
+    return (answer & ~uint32_t{0xFF}) == busClass;
+}
+}  // namespace
+
 int32_t VoltsToMillivolts(double volts) {
     constexpr double lowest = std::numeric_limits<int32_t>::min();
     constexpr double highest = std::numeric_limits<int32_t>::max();
@@ -17,4 +26,16 @@ int32_t VoltsToMillivolts(double volts) {
 
 int32_t SettingMillivolts(wxFloatProperty* setting) {
     return VoltsToMillivolts(setting ? setting->GetValue().GetDouble() : 3.3);
+}
+
+bool IsI2CDataAnswer(uint32_t answer) {
+    return IsDataOf(Answer::I2C_CODE, answer);
+}
+
+bool IsShiftInAnswer(uint32_t answer) {
+    return IsDataOf(Answer::SHIFT_BYTE_OUTIN_CODE, answer);
+}
+
+bool IsOneWireDataAnswer(uint32_t answer) {
+    return IsDataOf(Answer::_1WIRE, answer);
 }

@@ -1,5 +1,6 @@
-// Small pieces shared by the device actions: bit order of the shift commands
-// and the supply setting turned into the library's millivolts.
+// Small pieces shared by the device actions: bit order of the shift commands,
+// the supply setting turned into the library's millivolts, and which answers
+// carry data.
 #ifndef BEXIL_OPERATION_HELPERS_H
 #define BEXIL_OPERATION_HELPERS_H
 
@@ -21,5 +22,12 @@ int32_t VoltsToMillivolts(double volts);
 
 // The millivolts of a voltage setting; 3.3 V while the setting does not exist.
 int32_t SettingMillivolts(wxFloatProperty* setting);
+
+// Whether an answer is a data byte of its bus: a byte read on I2C, a byte
+// shifted in, a byte read on 1-Wire. Status words (an acknowledge, a presence
+// pulse), fatal flags and the word of an empty queue are not.
+bool IsI2CDataAnswer(uint32_t answer);
+bool IsShiftInAnswer(uint32_t answer);
+bool IsOneWireDataAnswer(uint32_t answer);
 
 #endif

@@ -127,17 +127,22 @@ TEST(Device24LC02, RefusedOpenEndsTheActionAndKeepsTheEditor) {
     }
 }
 
-TEST(Device24LC02, OverCurrentIsLoggedAndTheReadGoesOn) {
-    DeviceOnBench box(bench + "supply_current_ma = 50\n");
-    box.Attach<Device24LC02>();
+// Every answer after the tripped supply is the fatal flag: nothing of it is a
+// byte of the chip, so the read fails and the editor keeps the user's bytes.
+TEST(Device24LC02, OverCurrentFailsTheReadAndKeepsTheEditor) {
+    DeviceOnBench box(bench + "supply_current_ma = 50\n", Pattern(256, 13));
+    auto& device = box.Attach<Device24LC02>();
+    box.Editor() = Pattern(256, 14);
     box.Run("Read");
-    const Lines log = box.TakeLog();
-    ASSERT_EQ(log.size(), readLines.size());
-    EXPECT_EQ(log[0], "OPEN_OK");
-    EXPECT_EQ(log[1], "PoweronVdd: POWERON_OCURR");
-    for (std::size_t i = 2; i + 1 < log.size(); ++i)
-        EXPECT_NE(log[i].find("FATAL_OVERCURRENTVDD"), std::string::npos) << log[i];
-    EXPECT_EQ(log.back(), "Read done.");
+    const std::string fatal = "FATAL_OVERCURRENTVDD";
+    EXPECT_EQ(
+        box.TakeLog(),
+        (Lines{"OPEN_OK", "PoweronVdd: POWERON_OCURR", "I2CSetSpeed: " + fatal, "I2CStart: " + fatal,
+               "I2C control byte: " + fatal, "I2C word address: " + fatal, "I2CStart: " + fatal,
+               "I2C control byte: " + fatal, "Data read failed", "I2CStop: " + fatal, fatal, "Read done."}));
+    EXPECT_EQ(box.Editor(), Pattern(256, 14));
+    EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
+    EXPECT_EQ(box.Chip(), Pattern(256, 13));
 }
 
 TEST(Device24LC02, SupplySettingReachesTheLibraryInTruncatedMillivolts) {
