@@ -25,7 +25,8 @@ struct BoxConfig {
     std::vector<uint8_t> initialContents;  // for a missing image; empty: erased chip
     long unplugAfter = -1;                 // answers until the box vanishes; -1 never
     bool goButtonPressed = false;
-    int vppCurrentMa = 0;  // what the target draws from VPP
+    int vppCurrentMa = 0;         // what the target draws from VPP
+    int vddMaxMillivolts = 5500;  // the highest VDD the box's supply reaches
     std::vector<I2CTrafficStep> i2cTraffic;
     int sourceLine = 0;  // line of the [box] header, for messages
 };

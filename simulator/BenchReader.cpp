@@ -214,6 +214,10 @@ class Parser {
             if (!ParseLong(value, 0, 1000, number))
                 return problem = "vpp_current_ma must be 0 to 1000", false;
             box_->vppCurrentMa = static_cast<int>(number);
+        } else if (key == "vdd_max_mv") {
+            if (!ParseLong(value, 1800, 5500, number))
+                return problem = "vdd_max_mv must be 1800 to 5500", false;
+            box_->vddMaxMillivolts = static_cast<int>(number);
         } else if (key == "unplug_after") {
             if (!ParseLong(value, 0, LONG_MAX, number))
                 return problem = "unplug_after must be a count", false;

@@ -134,6 +134,8 @@ AnswerCode Box::PowerOnVdd(int32_t currentLimitMicroamperes, int32_t millivolts)
         return Answer::WRONG_INPUT;
     }
     if (millivolts < VDD_MINIMUM_MV || millivolts > VDD_MAXIMUM_MV) return Answer::POWERON_WRONG_LEVEL;
+    // A supply that cannot reach the level (a weak USB port) is refused, and VDD stays as it was.
+    if (millivolts > config_.vddMaxMillivolts) return Answer::POWERON_WRONG_LEVEL;
     if (static_cast<long>(ChipDrawMilliamperes()) * 1000 > currentLimitMicroamperes) {
         PowerOffAll();
         return Answer::POWERON_OCURR;

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadBench{"UnknownSection", "[boxes]\n", "line 1: unknown section [boxes]"},
         BadBench{"BadBoolean", "[bench]\nrealtime = maybe\n", "line 2: realtime must be true or false"},
         BadBench{"TemperatureOutOfRange", "[box 1]\nchip = DS18B20\ntemperature = 200\n", "line 3"},
+        BadBench{"SupplyCeilingOutsideTheBoxRange", "[box 1]\nchip = 24LC02\nvdd_max_mv = 6000\n",
+                 "line 3: vdd_max_mv must be 1800 to 5500"},
         BadBench{"KeyForAnotherChip", "[box 1]\nchip = 93LC46B\nwrite_protect = true\n[box 2]\n",
                  "line 1: write_protect applies to a 24LC02 only"},
         BadBench{"StuckBitOutsideTheChip", "[box 1]\nchip = 24LC02\nstuck_bits = 300:1\n",

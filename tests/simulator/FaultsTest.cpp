@@ -101,6 +101,25 @@ TEST_F(FaultsTest, OverCurrentTripsTheFatalStateUntilCleared) {
         << "supplies were switched off; a 100 mA limit carries 25 mA";
 }
 
+// A box on a weak port: asked for more than its supply reaches it answers
+// that the level is wrong and leaves the chip unpowered.
+TEST_F(FaultsTest, WeakSupplyRefusesALevelAboveItsCeiling) {
+    WriteStandardBench("24LC02", "vdd_max_mv = 3000");
+    Open(SERIAL_24LC02);
+    QPoweronVdd(20000, 3300);
+    QCheckSupplyVoltage();
+    QI2CStart(1);
+    QI2CWriteByte(0xA0);
+    QPoweronVdd(20000, 3000);
+    QCheckSupplyVoltage();
+    QI2CStart(1);
+    QI2CWriteByte(0xA0);
+    EXPECT_EQ(Drain(),
+              (std::vector<AnswerCode>{Answer::POWERON_WRONG_LEVEL, Answer::SUPPLY_VOLTAGE_CODE, Answer::OK,
+                                       Answer::I2C_NACK, Answer::POWERON_OK, Answer::SUPPLY_VOLTAGE_CODE | 30,
+                                       Answer::OK, Answer::I2C_ACK}));
+}
+
 TEST_F(FaultsTest, VppOverCurrent) {
     WriteStandardBench("93LC46B", "vpp_current_ma = 60");
     Open(SERIAL_93LC46B);
