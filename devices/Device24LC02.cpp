@@ -7,6 +7,7 @@
 #include "AnswerCode.h"
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
+#include "VoltageProperty.h"
 
 namespace {
 constexpr int chipSize = 256;
@@ -15,6 +16,9 @@ constexpr int32_t controlByteWrite = 0xA0;
 constexpr int32_t controlByteRead = 0xA1;
 constexpr int32_t i2cSpeed = 0;
 constexpr int32_t pageWriteDelayMicroseconds = 5000;
+// The 24LC02's supply range (the 24AA02 of the same family goes down to 1.7 V).
+constexpr int32_t lowestSupplyMillivolts = 2500;
+constexpr int32_t highestSupplyMillivolts = 5500;
 }  // namespace
 
 wxString Device24LC02::GetName() {
@@ -53,7 +57,8 @@ void Device24LC02::CreateActions() {
 }
 
 void Device24LC02::CreateSettings() {
-    supplyVoltage = new wxFloatProperty("Supply Voltage", "SupplyVoltage", 3.3);
+    supplyVoltage = new VoltageProperty("Supply Voltage", "SupplyVoltage", 3.3, GetName(),
+                                        lowestSupplyMillivolts, highestSupplyMillivolts);
     settings.push_back(supplyVoltage);
     verifyAfterWrite = new wxBoolProperty("Verify After Write", "VerifyAfterWrite", true);
     settings.push_back(verifyAfterWrite);

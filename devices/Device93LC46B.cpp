@@ -7,6 +7,7 @@
 #include "AnswerCode.h"
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
+#include "VoltageProperty.h"
 
 namespace {
 constexpr int wordCount = 64;
@@ -23,6 +24,10 @@ constexpr int32_t eraseWriteEnable = 0x19;
 constexpr int32_t readFromWordZero = 3;
 constexpr int32_t dataInputPin = 2;  // DO on pin I
 constexpr int32_t sampleOnFallingEdge = 1;
+// The 93LC46B's supply range for reading and writing (the 93AA46B goes down
+// to 1.8 V, the 93C46B only from 4.5 V).
+constexpr int32_t lowestSupplyMillivolts = 2500;
+constexpr int32_t highestSupplyMillivolts = 5500;
 
 int32_t WriteCommand(int address) {
     return (ReverseBits(static_cast<uint8_t>(address)) * 2) | 5;
@@ -75,9 +80,11 @@ void Device93LC46B::CreateActions() {
 }
 
 void Device93LC46B::CreateSettings() {
-    supplyVoltageRead = new wxFloatProperty("Supply Voltage Read", "SupplyVoltageRead", 3.3);
+    supplyVoltageRead = new VoltageProperty("Supply Voltage Read", "SupplyVoltageRead", 3.3, GetName(),
+                                            lowestSupplyMillivolts, highestSupplyMillivolts);
     settings.push_back(supplyVoltageRead);
-    supplyVoltageWrite = new wxFloatProperty("Supply Voltage Write", "SupplyVoltageWrite", 3.3);
+    supplyVoltageWrite = new VoltageProperty("Supply Voltage Write", "SupplyVoltageWrite", 3.3, GetName(),
+                                             lowestSupplyMillivolts, highestSupplyMillivolts);
     settings.push_back(supplyVoltageWrite);
     verifyAfterWrite = new wxBoolProperty("Verify After Write", "VerifyAfterWrite", true);
     settings.push_back(verifyAfterWrite);

@@ -73,6 +73,17 @@ void SetShown(ToolChildFrame* window, wxMenu* windowMenu, int id, bool shown) {
     window->Show(shown);
     if (wxMenuItem* item = windowMenu->FindItem(id)) item->Check(shown);
 }
+
+// A stored setting counts only when it reads as a value the setting accepts:
+// an empty, unreadable or refused entry (a hand edit, an older version's
+// value) leaves the device's default, which is written back at the close.
+void TakeStoredSetting(wxPGProperty* property, const wxString& text) {
+    wxVariant value = property->GetValue();
+    if (!property->StringToValue(value, text, wxPG_FULL_VALUE) || value.IsNull()) return;
+    wxPGValidationInfo validation;
+    if (!property->ValidateValue(value, validation)) return;
+    property->SetValue(value);
+}
 }  // namespace
 
 void Device::Attach(ToolParentFrame* mainFrame, wxFileConfig* configuration, wxMenu* actions, wxMenu* windows,
@@ -201,9 +212,9 @@ void Device::CreateSettingsWindow() {
     settingsWindow->Show(placement.visible);
     for (wxPGProperty* property : settings) {
         settingsWindow->grid->Append(property);
-        const wxString key = "/" + GetName() + "/Option" + property->GetName();
-        const wxString text = config->Read(key, property->GetValueAsString(wxPG_FULL_VALUE));
-        property->SetValueFromString(text, wxPG_PROGRAMMATIC_VALUE);
+        wxString stored;
+        if (config->Read("/" + GetName() + "/Option" + property->GetName(), &stored))
+            TakeStoredSetting(property, stored);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
 #include "Device24LC02.h"
@@ -331,4 +332,58 @@ TEST(OperationHelpers, VoltsToMillivoltsTruncatesAndSaturates) {
         {std::numeric_limits<double>::infinity(), highest},
     };
     for (auto [volts, millivolts] : cases) EXPECT_EQ(VoltsToMillivolts(volts), millivolts) << volts;
+}
+
+// What the voltage settings take: a decimal point or comma, an optional unit,
+// and only what the chip works at (after truncation to millivolts).
+TEST(DeviceModel, VoltageSettingsReadACommaAndTakeOnlyTheChipsRange) {
+    Device24LC02 eeprom;
+    Device93LC46B microwire;
+    eeprom.CreateSettings();
+    microwire.CreateSettings();
+    const std::vector<wxPGProperty*> voltages = {eeprom.settings[0], microwire.settings[0],
+                                                 microwire.settings[1]};
+    struct Case {
+        const char* text;
+        double volts;  // NaN: not a number of volts
+        bool taken;
+    };
+    const double unreadable = std::nan("");
+    const std::vector<Case> cases = {
+        {"3,3", 3.3, true},
+        {"3.3", 3.3, true},
+        {" 4,5 V ", 4.5, true},
+        {"5v", 5, true},
+        {"2.5", 2.5, true},
+        {"5.5", 5.5, true},
+        {"5.5009", 5.5009, true},
+        {"2.4999", 2.4999, false},
+        {"5.51", 5.51, false},
+        {"33", 33, false},
+        {"0", 0, false},
+        {"-3.3", -3.3, false},
+        {"", unreadable, false},
+        {"abc", unreadable, false},
+        {"3,3,3", unreadable, false},
+        {"1,234.5", unreadable, false},
+        {"3.3.3", unreadable, false},
+        {"inf", unreadable, false},
+        {"nan", unreadable, false},
+    };
+    for (wxPGProperty* voltage : voltages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << voltage->GetName() << " '" << c.text << "'");
+            wxVariant value(1.0);
+            EXPECT_TRUE(voltage->StringToValue(value, c.text, wxPG_EDITABLE_VALUE));
+            if (std::isnan(c.volts))
+                EXPECT_TRUE(value.IsNull());
+            else
+                EXPECT_DOUBLE_EQ(value.GetDouble(), c.volts);
+            wxPGValidationInfo validation;
+            EXPECT_EQ(voltage->ValidateValue(value, validation), c.taken);
+            EXPECT_EQ(validation.GetFailureMessage().empty(), c.taken);
+        }
+    }
+    DeleteProperties(eeprom);
+    DeleteProperties(microwire);
 }
