@@ -121,26 +121,25 @@ TEST(Device93LC46B, RefusedOpenEndsTheActionAndKeepsTheEditor) {
     }
 }
 
-// The chip works from 2500 to 5500 mV: a Write with verify shows which setting
-// each half uses and that the volts are truncated, not rounded.
+// A box whose supply reaches only so far: a Write with verify shows which
+// setting each half uses and that the volts are truncated, not rounded. A
+// read-back without its supply reads nothing, and the Verify fails.
 TEST(Device93LC46B, WriteUsesTheWriteSupplyAndTheReadBackTheReadSupply) {
     struct Case {
         double writeVolts, readVolts;
-        const char* writePower;
+        int boxMillivolts;
         bool written, readBack;
     };
     const std::vector<Case> cases = {
-        {5.0, 2.5, "POWERON_OK", true, true},
-        {5.5009, 2.5009, "POWERON_OK", true, true},
-        {5.0, 2.4999, "POWERON_OK", true, false},
-        {2.4999, 5.0, "POWERON_OK", false, true},
-        {5.501, 3.3, "POWERON_WRONG_LEVEL", false, true},
+        {5.0, 2.5, 5500, true, true},  {5.5009, 2.5009, 5500, true, true}, {4.0009, 4.0009, 4000, true, true},
+        {5.0, 3.3, 4000, false, true}, {3.3, 5.0, 4000, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.writeVolts << " V write, " << c.readVolts << " V read");
+        SCOPED_TRACE(testing::Message() << c.writeVolts << " V write, " << c.readVolts
+                                        << " V read, box up to " << c.boxMillivolts << " mV");
         const Bytes before = Pattern(128, 8);
         const Bytes editor = Pattern(128, 9);
-        DeviceOnBench box(bench, before);
+        DeviceOnBench box(bench + "vdd_max_mv = " + std::to_string(c.boxMillivolts) + "\n", before);
         auto& device = box.Attach<Device93LC46B>();
         box.SetSetting("SupplyVoltageWrite", c.writeVolts);
         box.SetSetting("SupplyVoltageRead", c.readVolts);
@@ -148,14 +147,14 @@ TEST(Device93LC46B, WriteUsesTheWriteSupplyAndTheReadBackTheReadSupply) {
         box.Run("Write");
         const Lines log = box.TakeLog();
         ASSERT_GE(log.size(), 10u);
-        EXPECT_EQ(log[2], std::string("PoweronVdd: ") + c.writePower);
-        EXPECT_EQ(log[8], "PoweronVdd: POWERON_OK");
+        EXPECT_EQ(log[2], c.written ? "PoweronVdd: POWERON_OK" : "PoweronVdd: POWERON_WRONG_LEVEL");
+        EXPECT_EQ(log[8], c.readBack ? "PoweronVdd: POWERON_OK" : "PoweronVdd: POWERON_WRONG_LEVEL");
+        EXPECT_EQ(log[9], c.readBack ? "SetGPIOAnswer: OK" : "Data read failed");
         const Bytes chip = box.Chip();
         EXPECT_EQ(chip, c.written ? SwapWordBytes(editor) : before);
-        // An unpowered chip leaves DO low: every word reads 0000.
         EXPECT_EQ(device.verifyData, c.readBack ? chip : Bytes(128, 0));
-        EXPECT_EQ(log.back(),
-                  device.verifyData == SwapWordBytes(editor) ? "Verification OK." : "Verification failed.");
+        EXPECT_EQ(log.back(), c.written && c.readBack ? "Verification OK." : "Verification failed.");
+        EXPECT_EQ(box.Editor(), editor);
     }
 }
 
