@@ -102,8 +102,9 @@ void HexEdit::CreateBackBuffer() {
 void HexEdit::Redraw() {
     UpdateCaret();
     Render();
-    wxClientDC dc(this);
-    dc.Blit(0, 0, backBitmap->GetWidth(), backBitmap->GetHeight(), backDC.get(), 0, 0, wxCOPY);
+    // Through the paint event, which the toolkit clips to the parts of the
+    // control that no other window covers.
+    Refresh(false);
 }
 
 wxBitmap HexEdit::Picture() const {

@@ -7,6 +7,10 @@
 //
 // Positions are counted in nibbles: byte index x 2 for the high digit, + 1
 // for the low digit. In the character area only the byte matters.
+//
+// The editor takes its own keys (moves, Backspace, Delete, typing, Tab and
+// Shift+Tab between the areas, Ctrl+C, Ctrl+V, Ctrl+A) and lets every other
+// key go on to the menus and the window switching. A click gives it the focus.
 #ifndef BEXIL_HEX_EDIT_H
 #define BEXIL_HEX_EDIT_H
 
@@ -26,7 +30,8 @@ class HexEdit : public wxScrolledWindow {
     HexEdit(wxWindow* parent, int wordCount, int wordWidth);
     ~HexEdit() override;
 
-    // Brings the caret up to date and draws the whole visible view again from `buffer`.
+    // Brings the caret up to date, draws the whole visible view again from
+    // `buffer` and has it painted.
     void Redraw();
 
     // The control redraws from its own first visible word; it never moves pixels.

@@ -49,6 +49,8 @@ std::vector<unsigned char> CharacterBytes(const wxString& text) {
 }
 }  // namespace
 
+// The editor takes exactly its own keys; every other key goes on, to the
+// menu accelerators and mnemonics and to the keyboard navigation.
 void HexEdit::OnChar(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
@@ -118,12 +120,12 @@ void HexEdit::OnChar(wxKeyEvent& event) {
         Redraw();
     } else if (key == 3 && !shift && !alt) {  // Ctrl+C
         CopySelection();
-    } else if (alt) {
-        return;
-    } else if (key == 22 && !shift) {  // Ctrl+V
+    } else if (key == 22 && !shift && !alt) {  // Ctrl+V
         Paste();
-    } else if (key == 1 && !shift) {  // Ctrl+A
+    } else if (key == 1 && !shift && !alt) {  // Ctrl+A
         SelectAll();
+    } else {
+        event.Skip();
     }
 }
 

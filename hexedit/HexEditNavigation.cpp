@@ -86,6 +86,8 @@ void HexEdit::PositionToCursor(int x, int y) {
 }
 
 void HexEdit::OnLeftDown(wxMouseEvent& event) {
+    // The press is not passed on, so the toolkit would not move the focus here.
+    if (!HasFocus()) SetFocus();
     PositionToCursor(event.GetX(), event.GetY());
     EnsureCursorVisible();
     if (event.ShiftDown()) {

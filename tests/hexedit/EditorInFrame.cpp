@@ -1,5 +1,8 @@
 #include "EditorInFrame.h"
 
+#include <cstdio>
+#include <memory>
+
 #include <wx/image.h>
 
 #include "WxTestHarness.h"
@@ -29,7 +32,7 @@ void EditorInFrame::ResizeTo(int columns, int lines) {
     EXPECT_EQ(editor->GetClientSize().y / h, lines);
 }
 
-void EditorInFrame::Key(int code, int modifiers) {
+bool EditorInFrame::Key(int code, int modifiers) {
     wxKeyEvent event(wxEVT_CHAR);
     event.m_keyCode = code;
     event.m_uniChar = code < WXK_START ? code : WXK_NONE;
@@ -37,7 +40,7 @@ void EditorInFrame::Key(int code, int modifiers) {
     event.SetShiftDown(modifiers & wxMOD_SHIFT);
     event.SetAltDown(modifiers & wxMOD_ALT);
     event.SetEventObject(editor);
-    editor->ProcessWindowEvent(event);
+    return editor->ProcessWindowEvent(event);
 }
 
 void EditorInFrame::KeyTimes(int code, int times, int modifiers) {
@@ -98,6 +101,16 @@ std::string EditorInFrame::CellColour(int column, int line) const {
 std::string EditorInFrame::PixelColour(int x, int y) const {
     const wxImage image = editor->Picture().ConvertToImage();
     return Rgb(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
+}
+
+std::string EditorInFrame::ScreenColour(const wxPoint& at) {
+    // The toolkit's own screen reading does not see what other windows drew.
+    const std::string command = "import -window root -crop 1x1+" + std::to_string(at.x) + "+" +
+                                std::to_string(at.y) + " -depth 8 rgb:- 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    unsigned char rgb[3] = {};
+    if (!pipe || fread(rgb, 1, 3, pipe.get()) != 3) return "unreadable";
+    return Rgb(wxColour(rgb[0], rgb[1], rgb[2]));
 }
 
 std::string Rgb(const wxColour& colour) {

@@ -24,8 +24,9 @@ class EditorInFrame : public testing::Test {
     // Lines the scroll bar covers, the header line included.
     int ScrollLines() const { return editor->GetVirtualSize().y / editor->CharHeight(); }
 
-    // wxEVT_CHAR with the given key code and modifiers (wxMOD_SHIFT, ...).
-    void Key(int code, int modifiers = 0);
+    // wxEVT_CHAR with the given key code and modifiers (wxMOD_SHIFT, ...);
+    // whether the editor kept the key (false: it let the key go on).
+    bool Key(int code, int modifiers = 0);
     void KeyTimes(int code, int times, int modifiers = 0);
     void Type(const wxString& text);
     // Moves the cursor to a nibble of the current area without a selection.
@@ -42,6 +43,8 @@ class EditorInFrame : public testing::Test {
     // The colour of the back buffer in the middle of a character cell, as "r,g,b".
     std::string CellColour(int column, int line) const;
     std::string PixelColour(int x, int y) const;
+    // What the X server shows at a point of the screen, as "r,g,b".
+    static std::string ScreenColour(const wxPoint& at);
     std::vector<unsigned char> Bytes(int first, int count) const;
 
     wxFrame* frame = nullptr;

@@ -251,3 +251,34 @@ TEST_F(HexEditDisplay, TheCaretSitsOnTheEditedDigitOrCharacterWhileFocused) {
     EXPECT_TRUE(PumpUntil([&] { return !caret->IsVisible(); }));
     EXPECT_EQ(PixelColour((2 + 2 + 5 + 2) * w, 2 * h + h / 2), kBlack);
 }
+
+// A window lying over the editor, as a tool window dragged over a memory
+// window: neither a redraw after new data nor scrolling paints over it, and
+// the part of the editor beside it shows the new picture.
+TEST_F(HexEditDisplay, TheEditorNeverPaintsOverAWindowLyingOnTopOfIt) {
+    frame = new wxFrame(nullptr, wxID_ANY, "Hex", wxPoint(0, 0), wxSize(700, 400));
+    editor = new HexEdit(frame, 256, 1);
+    editor->SetSize(0, 0, 700, 400);
+    const int w = editor->CharWidth(), h = editor->CharHeight();
+    auto* cover = new wxWindow(frame, wxID_ANY, wxPoint(0, 2 * h), wxSize(40 * w, 4 * h));
+    cover->SetBackgroundColour(wxColour(200, 30, 30));
+    frame->Show();
+    // The blank in front of byte 6 of a line.
+    const int gap = editor->AddressDigits() + 1 + 3 * 6;
+    const wxPoint underCover = editor->ClientToScreen(wxPoint(gap * w + w / 2, 3 * h + h / 2));
+    const wxPoint besideCover = editor->ClientToScreen(wxPoint(gap * w + w / 2, 7 * h + h / 2));
+    ASSERT_TRUE(PumpUntil([&] { return ScreenColour(underCover) == "200,30,30"; }));
+
+    const std::string before = ScreenColour(besideCover);
+    Key(1, wxMOD_CONTROL);  // select all: every data line in the highlight colour
+    ASSERT_TRUE(PumpUntil([&] { return ScreenColour(besideCover) != before; }))
+        << "the editor did not show the selection";
+    EXPECT_EQ(ScreenColour(besideCover), Highlight());
+    for (wxEventType type : {wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_TOP}) {
+        wxScrollWinEvent event(type, 0, wxVERTICAL);
+        editor->ProcessWindowEvent(event);
+        editor->Redraw();
+        Pump(40);
+        EXPECT_EQ(ScreenColour(underCover), "200,30,30") << "painted over the window on top";
+    }
+}
