@@ -7,8 +7,10 @@
 #include <wx/menuitem.h>
 #include <wx/settings.h>
 
+#include "AccessibleName.h"
 #include "ToolIcons.h"
 #include "ToolParentFrame.h"
+#include "ToolPlacement.h"
 
 const wxSize ToolChildFrame::kDefaultSize(320, 200);
 
@@ -54,12 +56,17 @@ ToolChildFrame::ToolChildFrame(ToolParentFrame* parent, const wxString& text, co
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent->GetClientWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
            wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE, "frame");
-    // Every value is taken as it is, -1 and negative ones included.
+    // Every value is taken as it is, negative ones included, within the size limits.
     SetSize(place.x, place.y, outer.x, outer.y, wxSIZE_ALLOW_MINUS_ONE);
+    KeepCaptionReachable();
+    SetAccessibleName(this, captionTitle);
+    parent->AddToolWindow(this);
 
     wxImage icon = ToolIconImage(iconName);
     if (icon.IsOk()) captionIcon = wxBitmap(icon.Scale(kIconSize, kIconSize, wxIMAGE_QUALITY_HIGH));
     Bind(wxEVT_SIZE, &ToolChildFrame::OnSize, this);
+    Bind(wxEVT_SET_CURSOR, &ToolChildFrame::OnSetCursor, this);
+    Bind(wxEVT_CHILD_FOCUS, &ToolChildFrame::OnChildFocus, this);
 }
 
 ToolChildFrame::~ToolChildFrame() {
@@ -69,6 +76,7 @@ ToolChildFrame::~ToolChildFrame() {
 
 void ToolChildFrame::SetTitle(const wxString& text) {
     captionTitle = text;
+    SetAccessibleName(this, captionTitle);
     RefreshRect(GetCaptionRect(), false);
 }
 
@@ -92,6 +100,25 @@ void ToolChildFrame::DoGetClientSize(int* width, int* height) const {
 
 void ToolChildFrame::DoSetClientSize(int width, int height) {
     SetSize(width + 2 * kBorder, height + 2 * kBorder + kCaptionHeight);
+}
+
+void ToolChildFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    // -1 means "keep" unless it is asked for as it is.
+    const bool exact = (sizeFlags & wxSIZE_ALLOW_MINUS_ONE) != 0;
+    const wxSize limited = LimitToolSize(wxSize(width, height));
+    if (width != wxDefaultCoord || exact) width = limited.x;
+    if (height != wxDefaultCoord || exact) height = limited.y;
+    wxWindow::DoSetSize(x, y, width, height, sizeFlags);
+}
+
+void ToolChildFrame::KeepCaptionReachable() {
+    const wxPoint position = ReachableToolPosition(GetRect(), toolParent->GetToolAreaSize());
+    if (position != GetPosition()) SetSize(wxRect(position, GetSize()), wxSIZE_ALLOW_MINUS_ONE);
+}
+
+bool ToolChildFrame::Show(bool show) {
+    if (show) KeepCaptionReachable();
+    return wxWindow::Show(show);
 }
 
 void ToolChildFrame::AddChild(wxWindowBase* child) {
@@ -204,6 +231,11 @@ void ToolChildFrame::OnPaint(wxPaintEvent&) {
 void ToolChildFrame::FocusContent() {
     wxWindow* focus = FindFocus();
     if (focus && IsDescendant(focus)) return;
+    wxWindow* last = lastFocus.get();
+    if (last && IsDescendant(last) && last->IsShownOnScreen() && last->IsEnabled()) {
+        last->SetFocus();
+        return;
+    }
     for (wxWindow* child : GetChildren()) {
         if (child->IsShown() && child->IsEnabled()) {
             child->SetFocus();
@@ -219,9 +251,16 @@ wxPoint ToolChildFrame::MouseInOuter() const {
 }
 
 void ToolChildFrame::OnLeftDown(wxMouseEvent&) {
+    if (PressFrame()) return;
+    // The client area where no control covers it.
     Activate();
+    FocusContent();
+}
+
+bool ToolChildFrame::PressFrame() {
     const Area area = HitTestArea(MouseInOuter());
-    if (area == AREA_CLIENT) return;
+    if (area == AREA_CLIENT) return false;
+    Activate();
     if (area != AREA_CLOSE_BOX) FocusContent();
     dragArea = area;
     dragStartMouse = wxGetMousePosition();
@@ -233,6 +272,7 @@ void ToolChildFrame::OnLeftDown(wxMouseEvent&) {
         drag = area == AREA_CAPTION ? DRAG_MOVE : DRAG_RESIZE;
     }
     if (!HasCapture()) CaptureMouse();
+    return true;
 }
 
 void ToolChildFrame::OnLeftUp(wxMouseEvent&) {
@@ -245,8 +285,7 @@ void ToolChildFrame::OnMotion(wxMouseEvent&) {
     const wxPoint delta = wxGetMousePosition() - dragStartMouse;
     switch (drag) {
         case DRAG_MOVE:
-            SetSize(dragStartRect.x + delta.x, dragStartRect.y + delta.y, dragStartRect.width,
-                    dragStartRect.height, wxSIZE_ALLOW_MINUS_ONE);
+            MoveTo(delta);
             break;
         case DRAG_RESIZE:
             ResizeTo(delta);
@@ -254,20 +293,14 @@ void ToolChildFrame::OnMotion(wxMouseEvent&) {
         case DRAG_CLOSE_BOX:
             SetCloseBoxHot(GetCloseBoxRect().Contains(MouseInOuter()));
             break;
-        case DRAG_NONE: {
-            const Area area = HitTestArea(MouseInOuter());
-            UpdateCursor(area);
-            SetCloseBoxHot(area == AREA_CLOSE_BOX);
+        case DRAG_NONE:
+            SetCloseBoxHot(HitTestArea(MouseInOuter()) == AREA_CLOSE_BOX);
             break;
-        }
     }
 }
 
 void ToolChildFrame::OnLeave(wxMouseEvent&) {
-    if (drag == DRAG_NONE) {
-        SetCloseBoxHot(false);
-        UpdateCursor(AREA_CLIENT);
-    }
+    if (drag == DRAG_NONE) SetCloseBoxHot(false);
 }
 
 void ToolChildFrame::OnCaptureLost(wxMouseCaptureLostEvent&) {
@@ -281,8 +314,15 @@ void ToolChildFrame::EndDrag() {
     if (HasCapture()) ReleaseMouse();
 }
 
+void ToolChildFrame::MoveTo(const wxPoint& delta) {
+    const wxRect moved(dragStartRect.GetPosition() + delta, dragStartRect.GetSize());
+    SetSize(wxRect(ReachableToolPosition(moved, toolParent->GetToolAreaSize()), moved.GetSize()),
+            wxSIZE_ALLOW_MINUS_ONE);
+}
+
 void ToolChildFrame::ResizeTo(const wxPoint& delta) {
     const wxSize minimum = GetDragMinimum();
+    const wxSize area = toolParent->GetToolAreaSize();
     const wxRect start = dragStartRect;
     wxRect rect = start;
     const bool left = dragArea == AREA_LEFT || dragArea == AREA_TOP_LEFT || dragArea == AREA_BOTTOM_LEFT;
@@ -290,25 +330,39 @@ void ToolChildFrame::ResizeTo(const wxPoint& delta) {
     const bool top = dragArea == AREA_TOP || dragArea == AREA_TOP_LEFT || dragArea == AREA_TOP_RIGHT;
     const bool bottom =
         dragArea == AREA_BOTTOM || dragArea == AREA_BOTTOM_LEFT || dragArea == AREA_BOTTOM_RIGHT;
-    // The edge that is not dragged stays where it is.
+    // The edge that is not dragged stays where it is. A dragged edge stops
+    // where it would take the last strip of the caption out of reach.
     if (left) {
-        rect.width = std::max(start.width - delta.x, minimum.x);
-        rect.x = start.x + start.width - rect.width;
+        const int rightEdge = start.GetRight() + 1;
+        int x = std::min(start.x + delta.x, rightEdge - minimum.x);
+        x = std::max(x, rightEdge - kMaximumToolSize.x);
+        if (area.x > 0) x = std::min(x, std::max(area.x - kBorder - kReachableCaption.x, start.x));
+        rect.x = x;
+        rect.width = rightEdge - x;
     } else if (right) {
-        rect.width = std::max(start.width + delta.x, minimum.x);
+        int width = std::clamp(start.width + delta.x, minimum.x, kMaximumToolSize.x);
+        width = std::max(width, std::min(kReachableCaption.x + kBorder - start.x, start.width));
+        rect.width = width;
     }
     if (top) {
-        rect.height = std::max(start.height - delta.y, minimum.y);
-        rect.y = start.y + start.height - rect.height;
+        const int bottomEdge = start.GetBottom() + 1;
+        int y = std::min(start.y + delta.y, bottomEdge - minimum.y);
+        y = std::max(y, bottomEdge - kMaximumToolSize.y);
+        y = std::max(y, std::min(kReachableCaption.y - kBorder - kCaptionHeight, start.y));
+        if (area.y > 0) y = std::min(y, std::max(area.y - kBorder - kReachableCaption.y, start.y));
+        rect.y = y;
+        rect.height = bottomEdge - y;
     } else if (bottom) {
-        rect.height = std::max(start.height + delta.y, minimum.y);
+        rect.height = std::clamp(start.height + delta.y, minimum.y, kMaximumToolSize.y);
     }
     SetSize(rect, wxSIZE_ALLOW_MINUS_ONE);
 }
 
-void ToolChildFrame::UpdateCursor(Area area) {
-    wxStockCursor cursor = wxCURSOR_ARROW;
-    switch (area) {
+void ToolChildFrame::OnSetCursor(wxSetCursorEvent& event) {
+    // Also asked on behalf of a child under the mouse: some controls reach
+    // into the border, which still resizes.
+    wxStockCursor cursor = wxCURSOR_NONE;
+    switch (drag == DRAG_NONE ? HitTestArea(MouseInOuter()) : dragArea) {
         case AREA_LEFT:
         case AREA_RIGHT:
             cursor = wxCURSOR_SIZEWE;
@@ -328,7 +382,18 @@ void ToolChildFrame::UpdateCursor(Area area) {
         default:
             break;
     }
-    SetCursor(wxCursor(cursor));
+    if (cursor == wxCURSOR_NONE) {
+        event.Skip();
+        return;
+    }
+    event.SetCursor(wxCursor(cursor));
+}
+
+void ToolChildFrame::OnChildFocus(wxChildFocusEvent& event) {
+    wxWindow* focus = FindFocus();
+    if (focus && IsDescendant(focus)) lastFocus = focus;
+    toolParent->FocusArrived(this);
+    event.Skip();
 }
 
 void ToolChildFrame::SetCloseBoxHot(bool hot) {

@@ -1,17 +1,24 @@
 // A tool window inside a ToolParentFrame: caption with the window's icon,
 // title and close box, a resize border, moved by dragging the caption and
-// resized by dragging the border (never below its minimum size), raised and
-// activated by a click.
+// resized by dragging the border on all four sides and corners (never below
+// its minimum size), raised and activated by a click or when the keyboard
+// focus comes into it.
 //
 // GetPosition() is relative to the parent frame's client area and GetSize()
 // is the outer size, caption and border included. Children created with the
 // tool window as parent fill its client area, below the caption and inside
 // the border. The close box sends a close event; the tool windows veto it
 // and only hide, unchecking their Window-menu item.
+//
+// The window cannot be lost: its size stays within kMinimumToolSize and
+// kMaximumToolSize, and a drag, its creation and showing it keep a strip of
+// its caption inside the parent's client area. Accessibility tools know it
+// by its title.
 #ifndef BEXIL_TOOL_CHILD_FRAME_H
 #define BEXIL_TOOL_CHILD_FRAME_H
 
 #include <wx/bitmap.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 class ToolParentFrame;
@@ -25,8 +32,9 @@ class ToolChildFrame : public wxWindow {
     static const wxSize kDefaultSize;
 
     // A position or size of -1 lets the layer choose, and so does any size
-    // below zero; any other value, also one outside the client area, is taken
-    // as it is.
+    // below zero. A place at which the caption could not be grabbed is pulled
+    // back just enough; any other place, also one partly outside the client
+    // area, is taken as it is.
     ToolChildFrame(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
                    const wxSize& size, wxMenuItem* item, const wxString& iconName);
     ~ToolChildFrame() override;
@@ -38,6 +46,13 @@ class ToolChildFrame : public wxWindow {
 
     void Activate();
     bool IsActive() const;
+    // Gives the keyboard to the window's content unless it has it already:
+    // to the control that had it last, else to the first one.
+    void FocusContent();
+    // Moves the window just enough that its caption can be grabbed in the
+    // parent's client area as it is now.
+    void KeepCaptionReachable();
+    bool Show(bool show = true) override;
 
     // Where a point of the window (outer coordinates) is.
     enum Area {
@@ -59,6 +74,11 @@ class ToolChildFrame : public wxWindow {
     // The smallest outer size a drag can give: the larger of the minimum size
     // and what caption and border need.
     wxSize GetDragMinimum() const;
+    // A left-button press at the mouse position, also one that the toolkit
+    // gave to a child: on the caption, the close box or the border it starts
+    // the drag or the close-box click and returns true; in the client area it
+    // does nothing and returns false.
+    bool PressFrame();
 
     // Gives every child the client area.
     void LayoutContent();
@@ -69,6 +89,7 @@ class ToolChildFrame : public wxWindow {
   protected:
     void DoGetClientSize(int* width, int* height) const override;
     void DoSetClientSize(int width, int height) override;
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
     // The tool windows' close handling: veto when possible, hide, uncheck.
     void OnClose(wxCloseEvent& event);
@@ -83,12 +104,12 @@ class ToolChildFrame : public wxWindow {
     void OnMotion(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
     wxPoint MouseInOuter() const;
-    // Gives the keyboard to the window's content unless it has it already.
-    void FocusContent();
     void EndDrag();
+    void MoveTo(const wxPoint& delta);
     void ResizeTo(const wxPoint& delta);
-    void UpdateCursor(Area area);
     void SetCloseBoxHot(bool hot);
 
     ToolParentFrame* toolParent;
@@ -100,6 +121,8 @@ class ToolChildFrame : public wxWindow {
     wxPoint dragStartMouse;
     wxRect dragStartRect;
     bool closeBoxHot = false;
+    // The control inside that had the keyboard focus last.
+    wxWeakRef<wxWindow> lastFocus;
     wxDECLARE_EVENT_TABLE();
 };
 

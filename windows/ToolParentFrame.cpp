@@ -1,20 +1,45 @@
 #include "ToolParentFrame.h"
 
+#include <algorithm>
+
 #include <wx/eventfilter.h>
+#include <wx/utils.h>
 
 #include "ToolChildFrame.h"
 
 namespace {
 const wxColour kWorkspaceColour(0xAB, 0xAB, 0xAB);
+
+ToolChildFrame* ToolWindowOf(wxWindow* window) {
+    for (; window && !window->IsTopLevel(); window = window->GetParent())
+        if (auto* tool = dynamic_cast<ToolChildFrame*>(window)) return tool;
+    return nullptr;
 }
 
-// A click anywhere inside a tool window, also on a control that does not
-// take the focus, activates that window. Mouse events do not travel to the
-// parents, so the layer looks at them before any window does.
-class ToolParentFrame::ActivationFilter : public wxEventFilter {
+bool HoldsFocus(wxWindow* window) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == window || window->IsDescendant(focus));
+}
+
+// The control that a click on `target` gives the keyboard to: the target or
+// the nearest of its parents inside the tool window that takes the focus.
+wxWindow* FocusTargetOfClick(wxWindow* target, ToolChildFrame* tool) {
+    for (wxWindow* window = target; window && window != tool; window = window->GetParent())
+        if (window->IsFocusable()) return window;
+    return nullptr;
+}
+}  // namespace
+
+// Mouse events do not travel to the parents, so the layer looks at them
+// before any window does: a press anywhere inside a tool window, also on a
+// control that does not take the focus itself, activates that window and
+// gives the keyboard to the control under the mouse; and a press on a tool
+// window's border that a child control received (some reach into it) still
+// resizes the window.
+class ToolParentFrame::MouseFilter : public wxEventFilter {
   public:
-    explicit ActivationFilter(ToolParentFrame* owner) : frame(owner) { wxEvtHandler::AddFilter(this); }
-    ~ActivationFilter() override { wxEvtHandler::RemoveFilter(this); }
+    explicit MouseFilter(ToolParentFrame* owner) : frame(owner) { wxEvtHandler::AddFilter(this); }
+    ~MouseFilter() override { wxEvtHandler::RemoveFilter(this); }
 
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
@@ -23,16 +48,21 @@ class ToolParentFrame::ActivationFilter : public wxEventFilter {
             if (frame->pendingRaise) frame->CallAfter(&ToolParentFrame::RaisePending);
             return Event_Skip;
         }
-        if (type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN && type != wxEVT_MIDDLE_DOWN)
-            return Event_Skip;
+        const bool left = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
+        if (!left && type != wxEVT_RIGHT_DOWN && type != wxEVT_MIDDLE_DOWN) return Event_Skip;
         auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
-        // A tool window handles clicks on its own caption and border itself.
+        // A tool window handles presses on its own caption and border itself.
         if (dynamic_cast<ToolChildFrame*>(target)) return Event_Skip;
-        for (wxWindow* window = target; window && !window->IsTopLevel(); window = window->GetParent()) {
-            if (auto* tool = dynamic_cast<ToolChildFrame*>(window)) {
-                if (tool->GetToolParent() == frame) frame->ActivateChild(tool, false);
-                break;
-            }
+        ToolChildFrame* tool = ToolWindowOf(target);
+        if (!tool || tool->GetToolParent() != frame) return Event_Skip;
+        if (left && tool->PressFrame()) return Event_Processed;
+        frame->ActivateChild(tool, false);
+        if (left) {
+            wxWindow* control = FocusTargetOfClick(target, tool);
+            if (!control)
+                tool->FocusContent();
+            else if (!HoldsFocus(control))
+                control->SetFocus();
         }
         return Event_Skip;
     }
@@ -47,7 +77,7 @@ ToolParentFrame::ToolParentFrame(wxWindow* parent, wxWindowID id, const wxString
     : wxFrame(parent, id, title, position, size, style, name),
       clientWindow(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "client")),
       parkingWindow(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxBORDER_NONE, "parking")),
-      activationFilter(std::make_unique<ActivationFilter>(this)) {
+      mouseFilter(std::make_unique<MouseFilter>(this)) {
     parkingWindow->Hide();
     clientWindow->SetBackgroundColour(kWorkspaceColour);
     // With two children the frame does not size the client window by itself.
@@ -55,6 +85,7 @@ ToolParentFrame::ToolParentFrame(wxWindow* parent, wxWindowID id, const wxString
         clientWindow->SetSize(GetClientSize());
         event.Skip();
     });
+    Bind(wxEVT_CHAR_HOOK, &ToolParentFrame::OnCharHook, this);
     clientWindow->SetSize(GetClientSize());
 }
 
@@ -102,7 +133,39 @@ void ToolParentFrame::RaiseChild(ToolChildFrame* child) {
     if (focusInside) focus->SetFocus();
 }
 
+void ToolParentFrame::SwitchToolWindow(bool forward) {
+    std::vector<ToolChildFrame*> shown;
+    for (ToolChildFrame* tool : toolWindows)
+        if (tool->IsShown()) shown.push_back(tool);
+    if (shown.empty()) return;
+    const auto active = std::find(shown.begin(), shown.end(), activeChild);
+    ToolChildFrame* next = nullptr;
+    if (active == shown.end()) {
+        next = forward ? shown.front() : shown.back();
+    } else {
+        const std::size_t count = shown.size();
+        const std::size_t index = static_cast<std::size_t>(active - shown.begin());
+        next = shown[(index + (forward ? 1 : count - 1)) % count];
+    }
+    next->KeepCaptionReachable();
+    ActivateChild(next, true);
+    next->FocusContent();
+}
+
+void ToolParentFrame::AddToolWindow(ToolChildFrame* child) {
+    toolWindows.push_back(child);
+}
+
+void ToolParentFrame::FocusArrived(ToolChildFrame* child) {
+    if (child == activeChild && pendingRaise != child) return;
+    ActivateChild(child, false);
+    // Raised once a click that brought the focus is over; for the keyboard
+    // at once, but not from inside the focus change.
+    if (!wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY)) CallAfter(&ToolParentFrame::RaisePending);
+}
+
 void ToolParentFrame::ForgetChild(ToolChildFrame* child) {
+    toolWindows.erase(std::remove(toolWindows.begin(), toolWindows.end(), child), toolWindows.end());
     if (activeChild == child) activeChild = nullptr;
     if (pendingRaise == child) pendingRaise = nullptr;
 }
@@ -112,4 +175,16 @@ wxPoint ToolParentFrame::NextCascadePosition() {
     const wxPoint position(4 + step * cascadeStep, 4 + step * cascadeStep);
     cascadeStep = (cascadeStep + 1) % 10;
     return position;
+}
+
+void ToolParentFrame::OnCharHook(wxKeyEvent& event) {
+    // Seen before the focused control and the menu accelerators.
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    const bool switchKey = key == WXK_TAB || key == WXK_F6;
+    if (switchKey && (modifiers == wxMOD_CONTROL || modifiers == (wxMOD_CONTROL | wxMOD_SHIFT))) {
+        SwitchToolWindow(modifiers == wxMOD_CONTROL);
+        return;
+    }
+    event.Skip();
 }

@@ -1,6 +1,13 @@
 // A main frame whose client area (between menu bar and status line) holds
 // tool windows drawn by us: overlapping child frames with caption, close box
 // and resize border that keep exactly the place and size they are given.
+//
+// The layer does for its tool windows what a platform's multi-window layer
+// would: a click anywhere in a tool window activates and raises it and gives
+// the keyboard focus to the control clicked; the window that gets the focus
+// becomes the active one; Ctrl+Tab and Ctrl+F6 (with Shift: backwards) move
+// to the next visible tool window, in the order they were created, and focus
+// its content.
 #ifndef BEXIL_TOOL_PARENT_FRAME_H
 #define BEXIL_TOOL_PARENT_FRAME_H
 
@@ -19,6 +26,8 @@ class ToolParentFrame : public wxFrame {
 
     // The window that the tool windows are children of; it fills the client area.
     wxWindow* GetClientWindow() const { return clientWindow; }
+    // The size of the area the tool windows live in.
+    wxSize GetToolAreaSize() const { return GetClientSize(); }
     std::vector<ToolChildFrame*> GetToolWindows() const;
     ToolChildFrame* GetActiveChild() const { return activeChild; }
 
@@ -29,21 +38,31 @@ class ToolParentFrame : public wxFrame {
     void ActivateChild(ToolChildFrame* child, bool raiseNow = true);
     // Brings the tool window above all others.
     void RaiseChild(ToolChildFrame* child);
-    // Called by a tool window that goes away.
+    // Activates the next (or previous) shown tool window after the active one,
+    // brings it into reach and on top, and gives the keyboard to its content.
+    void SwitchToolWindow(bool forward);
+
+    // Called by a tool window when it is created, when the keyboard focus
+    // comes into it, and when it goes away.
+    void AddToolWindow(ToolChildFrame* child);
+    void FocusArrived(ToolChildFrame* child);
     void ForgetChild(ToolChildFrame* child);
     // Where a tool window goes when its creator leaves the place to the layer.
     wxPoint NextCascadePosition();
 
   private:
-    class ActivationFilter;
+    class MouseFilter;
     void RaisePending();
+    void OnCharHook(wxKeyEvent& event);
     wxWindow* clientWindow;
     // Hidden; a tool window passes through it to come to the top.
     wxWindow* parkingWindow;
+    // In the order of creation, which is the order of keyboard switching.
+    std::vector<ToolChildFrame*> toolWindows;
     ToolChildFrame* activeChild = nullptr;
     ToolChildFrame* pendingRaise = nullptr;
     int cascadeStep = 0;
-    std::unique_ptr<ActivationFilter> activationFilter;
+    std::unique_ptr<MouseFilter> mouseFilter;
 };
 
 #endif

@@ -1,5 +1,6 @@
-// The tool-window layer in a real frame: places and sizes kept exactly,
-// content filling the client area, the close box, dragging and activation.
+// The tool-window layer in a real frame: places and sizes kept exactly as
+// long as the caption can be grabbed, content filling the client area, the
+// close box, dragging and resizing on every side, and activation.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,8 +11,14 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+#include "ActionWindow.h"
+#include "DeviceHelpWindow.h"
+#include "LogWindow.h"
+#include "MemoryWindow.h"
+#include "SettingsWindow.h"
 #include "ToolChildFrame.h"
 #include "ToolParentFrame.h"
+#include "ToolPlacement.h"
 #include "WxTestHarness.h"
 
 namespace {
@@ -77,8 +84,8 @@ class ToolLayer : public testing::Test {
 TEST_F(ToolLayer, KeepsPlaceAndOuterSizeExactlyAsGiven) {
     const wxRect cases[] = {
         {10, 20, 300, 200},
-        {-120, -40, 250, 180},  // partly left of and above the client area
-        {850, 650, 400, 300},   // mostly outside it
+        {-120, -15, 250, 180},  // partly left of and above the client area
+        {850, 650, 400, 300},   // mostly outside it, a strip of the caption inside
         {0, 0, 60, 40},         // smaller than caption and border want
     };
     for (const wxRect& rect : cases) {
@@ -89,6 +96,36 @@ TEST_F(ToolLayer, KeepsPlaceAndOuterSizeExactlyAsGiven) {
         Pump(20);
         EXPECT_EQ(tool->GetRect(), wxRect(rect.x + 7, rect.y - 3, rect.width + 11, rect.height + 5));
     }
+}
+
+TEST_F(ToolLayer, APlaceOutOfReachIsPulledBackAndASizeLimited) {
+    const wxSize area = frame->GetToolAreaSize();
+    const struct {
+        const char* what;
+        wxRect given, expected;
+    } cases[] = {
+        {"caption under the menu bar", {100, -36, 300, 200}, {100, -15, 300, 200}},
+        {"right of the client area", {1500, 100, 300, 200}, {area.x - 44, 100, 300, 200}},
+        {"below it", {100, 5000, 300, 200}, {100, area.y - 15, 300, 200}},
+        {"too large to draw", {10, 10, 33000, 33000}, {10, 10, 5000, 4000}},
+        {"too small for a caption", {10, 10, 3, 2}, {10, 10, 50, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolChildFrame* tool = NewTool(c.given);
+        EXPECT_EQ(tool->GetRect(), c.expected);
+        delete tool;
+    }
+
+    // Any size given later is limited too; the place a program gives is kept.
+    ToolChildFrame* tool = NewTool(wxRect(10, 10, 300, 200));
+    tool->SetSize(2000, -900, 40000, 9000);
+    EXPECT_EQ(tool->GetRect(), wxRect(2000, -900, 5000, 4000));
+    // A window shown again comes back within reach.
+    tool->Hide();
+    tool->SetSize(2000, -900, 300, 200);
+    tool->Show();
+    EXPECT_EQ(tool->GetRect(), wxRect(area.x - 44, -15, 300, 200));
 }
 
 TEST_F(ToolLayer, MinusOneLeavesTheChoiceToTheLayer) {
@@ -144,7 +181,7 @@ TEST_F(ToolLayer, CloseBoxHidesAndUnchecksWithoutDestroying) {
     EXPECT_EQ(frame->GetToolWindows().size(), 1u);
 }
 
-TEST_F(ToolLayer, DraggingTheCaptionMovesWithoutClamping) {
+TEST_F(ToolLayer, DraggingTheCaptionKeepsAStripOfItInside) {
     ToolChildFrame* tool = NewTool(wxRect(100, 100, 300, 200));
     const wxPoint grip = OnScreen(tool, wxPoint(60, 12));
     Drag(grip, grip + wxPoint(70, 45));
@@ -152,7 +189,17 @@ TEST_F(ToolLayer, DraggingTheCaptionMovesWithoutClamping) {
 
     const wxPoint again = OnScreen(tool, wxPoint(60, 12));
     Drag(again, again + wxPoint(-220, -160));
-    EXPECT_EQ(tool->GetRect(), wxRect(-50, -15, 300, 200));
+    EXPECT_EQ(tool->GetRect(), wxRect(-50, -15, 300, 200)) << "half the caption still inside";
+
+    // Up past the client area's top edge, as under the menu bar, and far to the left.
+    const wxPoint third = OnScreen(tool, wxPoint(250, 16));
+    Drag(third, third + wxPoint(-400, -300));
+    EXPECT_EQ(tool->GetRect(), wxRect(-256, -15, 300, 200));
+    const wxSize area = frame->GetToolAreaSize();
+    const wxPoint fourth = OnScreen(tool, wxPoint(270, 16));
+    Drag(fourth, fourth + wxPoint(area.x + 260, area.y + 100));
+    EXPECT_EQ(tool->GetRect(), wxRect(area.x - 44, area.y - 15, 300, 200));
+    EXPECT_TRUE(IsToolCaptionReachable(tool->GetRect(), area));
 }
 
 TEST_F(ToolLayer, DraggingTheBorderResizesButNotBelowTheMinimum) {
@@ -176,6 +223,63 @@ TEST_F(ToolLayer, DraggingTheBorderResizesButNotBelowTheMinimum) {
     const wxPoint left2 = OnScreen(tool, wxPoint(1, 75));
     Drag(left2, left2 + wxPoint(300, 0));
     EXPECT_EQ(tool->GetRect(), wxRect(100, 100, 200, 150));
+}
+
+// Every kind of tool window, also those whose control reaches into the
+// border (the text of the Log and the Device Hint), resizes from all four
+// edges and all four corners.
+TEST_F(ToolLayer, EveryToolWindowResizesFromEveryEdgeAndCorner) {
+    const wxRect start(200, 150, 300, 200);
+    std::vector<ToolChildFrame*> windows = {
+        new LogWindow(frame, "Log", start.GetPosition(), start.GetSize(), nullptr),
+        new DeviceHelpWindow(frame, "Device Hint", start.GetPosition(), start.GetSize(), nullptr),
+        new MemoryWindow(frame, "Data", start.GetPosition(), start.GetSize(), nullptr, 1, 256),
+        new SettingsWindow(frame, "Settings", start.GetPosition(), start.GetSize(), nullptr),
+        new ActionWindow(frame, "Action", start.GetPosition(), start.GetSize(), nullptr, 3),
+    };
+    static_cast<LogWindow*>(windows[0])->AddLine("a line of the log");
+    static_cast<ActionWindow*>(windows[4])->AddButton(300, "Write");
+    const struct {
+        const char* where;
+        wxPoint grip;  // in outer coordinates of the 300 x 200 window
+        wxPoint delta;
+        wxRect expected;
+    } grips[] = {
+        {"right", {298, 100}, {30, 0}, {200, 150, 330, 200}},
+        {"bottom", {150, 198}, {0, 20}, {200, 150, 300, 220}},
+        {"bottom right", {298, 198}, {30, 20}, {200, 150, 330, 220}},
+        {"left", {1, 100}, {-30, 0}, {170, 150, 330, 200}},
+        {"top", {150, 1}, {0, -20}, {200, 130, 300, 220}},
+        {"top left", {1, 1}, {-30, -20}, {170, 130, 330, 220}},
+        {"top right", {298, 1}, {30, -20}, {200, 130, 330, 220}},
+        {"bottom left", {1, 198}, {-30, 20}, {170, 150, 330, 220}},
+    };
+    for (ToolChildFrame* window : windows) {
+        SCOPED_TRACE(window->GetTitle().ToStdString());
+        // Alone on the layer, so nothing else lies over its border.
+        for (ToolChildFrame* other : windows) other->Show(other == window);
+        for (const auto& g : grips) {
+            SCOPED_TRACE(g.where);
+            window->SetSize(start);
+            Pump(20);
+            const wxPoint at = OnScreen(window, g.grip);
+            Drag(at, at + g.delta);
+            EXPECT_EQ(window->GetRect(), g.expected);
+        }
+    }
+}
+
+TEST_F(ToolLayer, ADraggedTopEdgeStopsWhereTheCaptionWouldGoOutOfReach) {
+    ToolChildFrame* tool = NewTool(wxRect(100, 60, 300, 200));
+    const wxPoint top = OnScreen(tool, wxPoint(150, 1));
+    Drag(top, top + wxPoint(0, -200));
+    EXPECT_EQ(tool->GetRect(), wxRect(100, -15, 300, 275));
+    // A dragged right edge leaves a strip of the caption right of the client area's left edge.
+    tool->SetSize(-200, 60, 300, 200);
+    Pump(20);
+    const wxPoint right = OnScreen(tool, wxPoint(298, 100));
+    Drag(right, right + wxPoint(-250, 0));
+    EXPECT_EQ(tool->GetRect(), wxRect(-200, 60, 244, 200));
 }
 
 TEST_F(ToolLayer, ClickActivatesAndRaisesAnOverlappedWindow) {
