@@ -138,15 +138,15 @@ TEST_F(Shell, MovedAndResizedWindowsComeBackExactly) {
     UseBench(kNoBox);
     Start();
     Device* eeprom = frame->currentDevice;
-    const wxRect logPlace(-40, -25, 333, 87);  // partly outside: kept as it is
-    const wxRect memoryPlace(600, 500, 700, 400);
+    const wxRect logPlace(-40, -15, 333, 87);  // partly outside, caption within reach: kept as it is
+    const wxRect memoryPlace(600, 300, 700, 400);
     eeprom->logWindow->SetSize(logPlace);
     eeprom->memoryWindows[0]->SetSize(memoryPlace);
     const wxRect actionPlace = eeprom->actionWindow->GetRect();
     CloseFrame();
     FinishClose();
     EXPECT_EQ(ConfigValue("/24LC02/LogPositionX"), "-40");
-    EXPECT_EQ(ConfigValue("/24LC02/LogPositionY"), "-25");
+    EXPECT_EQ(ConfigValue("/24LC02/LogPositionY"), "-15");
     EXPECT_EQ(ConfigValue("/24LC02/Mem0Width"), "700");
 
     Start(wxSize(700, 500));  // a different main window: the stored numbers still apply
