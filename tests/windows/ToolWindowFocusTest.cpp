@@ -94,9 +94,10 @@ TEST_F(ToolFocus, AClickGivesTheKeyboardToTheControlClickedAndActivatesItsWindow
     // Opening the voltage for editing, then a click into the editor: what is
     // typed next edits the memory, not the voltage.
     wxPropertyGrid* grid = settings->grid;
-    const wxRect row = grid->GetPropertyRect(grid->GetProperty("SupplyVoltage"), nullptr);
+    wxPGProperty* voltage = grid->GetProperty("SupplyVoltage");
+    const wxRect row = grid->GetPropertyRect(voltage, voltage);
     ClickOn(grid, wxPoint(grid->GetClientSize().x * 3 / 4, row.y + row.height / 2));
-    ASSERT_TRUE(PumpUntil([&] { return Holds(grid); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetEditorControl() && Holds(grid->GetEditorControl()); }, 2000));
     EXPECT_TRUE(settings->IsActive());
     ClickIntoTheEditor();
     ASSERT_TRUE(PumpUntil([&] { return Holds(memory->hexEdit); }, 2000)) << "the grid kept the keyboard";
