@@ -293,12 +293,13 @@ TEST_F(ShellInput, ACaptionDraggedUnderTheMenuBarStaysWithinReach) {
 TEST_F(ShellInput, StoredPlacesOutOfReachAndHugeSizesAreMendedAtStartUp) {
     UseBench("");
     WriteConfig(
-        "[24LC02]\nLogPositionX=1500\nLogPositionY=454\nActionPositionX=337\nActionPositionY=-36\n"
+        "[24LC02]\nLogPositionX=1500\nLogPositionY=2000\nActionPositionX=337\nActionPositionY=-36\n"
         "Mem0PositionX=4\nMem0PositionY=4\nMem0Width=33000\nMem0Height=33000\n");
     Start();
     Device* eeprom = frame->currentDevice;
     const wxSize area = frame->GetToolAreaSize();
-    EXPECT_EQ(eeprom->logWindow->GetPosition(), wxPoint(area.x - 44, 454)) << "pulled back just enough";
+    EXPECT_EQ(eeprom->logWindow->GetPosition(), wxPoint(area.x - 44, area.y - 15))
+        << "pulled back just enough";
     EXPECT_EQ(eeprom->actionWindow->GetPosition(), wxPoint(337, -15));
     EXPECT_EQ(eeprom->memoryWindows[0]->GetRect(), wxRect(4, 4, 5000, 4000));
 
