@@ -30,6 +30,20 @@ class Chip {
     // The supply voltage changed (0 = off).
     void OnSupply(int millivolts, BusLevels levels, Nanoseconds now);
 
+    // The shift engine is about to read one byte in its mode 0 (clock idle
+    // low, each bit sampled just before its rising edge, D left as it is):
+    // eight clock periods `period` from `now`, the first rising edge after
+    // `firstHalf`. The bus has checked that nothing else watches the pins,
+    // that the clock is low, that the box does not pull `input` low and that
+    // no event of the chip falls inside the byte. A chip that can give the
+    // same samples and end in the same state as under the sixteen edges, one
+    // by one, does so and returns true; otherwise it changes nothing and
+    // returns false, and the edges are played one by one.
+    virtual bool ClockByteIn(BusLevels /*levels*/, PinMask /*input*/, Nanoseconds /*now*/,
+                             Nanoseconds /*firstHalf*/, Nanoseconds /*period*/, uint8_t& /*sampled*/) {
+        return false;
+    }
+
     PinMask PullsLow() const { return pullsLow_; }
     PinMask DrivesHigh() const { return drivesHigh_; }
     // The next moment the chip changes on its own (end of a write cycle, a

@@ -61,7 +61,7 @@ void ChipM25P80::OnPins(BusLevels levels, Nanoseconds now) {
     }
     if (!selected_ || !(changed & CLOCK)) return;
     if (levels.high & CLOCK) {
-        tooFast_ = now - lastRise_ < (opcode_ == READ ? READ_MINIMUM_PERIOD : OTHER_MINIMUM_PERIOD);
+        tooFast_ = now - lastRise_ < MinimumPeriod();
         lastRise_ = now;
         if (ignoring_) return;
         shiftIn_ = (shiftIn_ << 1) | ((levels.high & D) ? 1u : 0u);
@@ -78,6 +78,42 @@ void ChipM25P80::OnPins(BusLevels levels, Nanoseconds now) {
             outByte_ = NextOutputByte();
         }
     }
+}
+
+Nanoseconds ChipM25P80::MinimumPeriod() const {
+    return opcode_ == READ ? READ_MINIMUM_PERIOD : OTHER_MINIMUM_PERIOD;
+}
+
+bool ChipM25P80::ClockByteIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
+                             Nanoseconds period, uint8_t& sampled) {
+    // Only in the middle of the data of a read, on a byte boundary, with Q
+    // showing the first bit of the byte since the last falling edge, and with
+    // every rising edge of the byte slow enough for the chip.
+    if (input != Q || levels.high != previous_ || !selected_ || ignoring_ || output_ != Output::DATA ||
+        bitCount_ != 0 || outBit_ != 1) {
+        return false;
+    }
+    const Nanoseconds firstRise = now + firstHalf;
+    if (period < MinimumPeriod() || firstRise - lastRise_ < MinimumPeriod()) return false;
+
+    // The first sample is what Q shows now; the falling edges then put out
+    // the rest of the byte, most significant bit first.
+    uint32_t bits = (levels.high & Q) ? 1u : 0u;
+    for (int bit = 1; bit < 8; ++bit) bits |= ((outByte_ >> (7 - bit)) & 1u) << bit;
+    sampled = static_cast<uint8_t>(bits);
+
+    // The rising edges shift D in; the last one completes a byte.
+    shiftIn_ = (shiftIn_ << 8) | ((levels.high & D) ? 0xFFu : 0u);
+    lastRise_ = firstRise + 7 * period;
+    tooFast_ = false;
+    ByteIn(static_cast<uint8_t>(shiftIn_), lastRise_);
+
+    // The seventh falling edge ends the byte; the eighth shows the next one's first bit.
+    outByte_ = NextOutputByte();
+    const bool first = (outByte_ & 0x80u) != 0;
+    Drive(Q, first);
+    previous_ = static_cast<PinMask>((levels.high & ~Q) | (first ? Q : 0));
+    return true;
 }
 
 void ChipM25P80::Select() {

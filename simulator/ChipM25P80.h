@@ -16,6 +16,9 @@ class ChipM25P80 : public Chip {
     explicit ChipM25P80(const ChipOptions& options);
 
     void OnPins(BusLevels levels, Nanoseconds now) override;
+    // Whole bytes of a READ or FAST_READ at a clock the chip allows.
+    bool ClockByteIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
+                     Nanoseconds period, uint8_t& sampled) override;
 
   private:
     enum class Output { NONE, DATA, STATUS, IDENTIFICATION, SIGNATURE };
@@ -25,6 +28,7 @@ class ChipM25P80 : public Chip {
     void Select();
     void Deselect(Nanoseconds now);
     void ByteIn(uint8_t value, Nanoseconds now);
+    Nanoseconds MinimumPeriod() const;
     void StartOutput(Output source);
     uint8_t NextOutputByte();
     uint8_t Status(Nanoseconds now) const;

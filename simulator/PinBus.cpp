@@ -45,6 +45,19 @@ void PinBus::Notify() {
     if (chip_ && chip_->Powered()) chip_->OnPins(BusLevels{levels_, strongHigh_}, clock_.now);
 }
 
+bool PinBus::ClockByteIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t& sampled) {
+    if (trace_ || analyser_ || !chip_ || !chip_->Powered()) return false;
+    if ((levels_ & PIN_C) || (boxLow_ & input)) return false;
+    const Nanoseconds end = clock_.now + 8 * period;
+    if (chip_->NextEvent() <= end) return false;
+    if (!chip_->ClockByteIn(BusLevels{levels_, strongHigh_}, input, clock_.now, firstHalf, period, sampled)) {
+        return false;
+    }
+    clock_.now = end;
+    Settle();
+    return true;
+}
+
 void PinBus::AdvanceTo(Nanoseconds end) {
     while (chip_ && chip_->NextEvent() <= end) {
         const Nanoseconds event = chip_->NextEvent();

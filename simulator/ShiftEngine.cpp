@@ -24,6 +24,8 @@ uint32_t ShiftEngine::Shift(uint32_t data, int count, int mode, int inputPin, bo
     const Nanoseconds secondHalf = period_ - firstHalf;
 
     bus_.Drive(PIN_C, idleHigh);
+    uint8_t byte = 0;
+    if (count == 8 && mode == 0 && !drive && bus_.ClockByteIn(input, firstHalf, period_, byte)) return byte;
     uint32_t sampled = 0;
     for (int bit = 0; bit < count; ++bit) {
         if (drive) bus_.Drive(PIN_D, ((data >> bit) & 1u) != 0);

@@ -1,0 +1,230 @@
+// The shift engine may take a whole byte in one step when nothing watches
+// the pins. Two benches get the same random stream of pin changes, supply
+// changes, delays and shifts at every speed: one with a trace attached all the
+// time (every edge played on the pins), one with the trace attached and
+// detached at random (shortcuts wherever the chip allows them). Every sample,
+// the virtual time, the bus levels, what the chip drives, its next event and
+// finally its memory must agree after every step.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Chip24LC02.h"
+#include "Chip93LC46B.h"
+#include "ChipDS18B20.h"
+#include "ChipM25P80.h"
+#include "PinBus.h"
+#include "ShiftEngine.h"
+#include "SpeedCodes.h"
+#include "VcdTrace.h"
+
+namespace {
+
+using namespace sim;
+
+std::unique_ptr<Chip> MakeChipOfKind(ChipKind kind) {
+    ChipOptions options;
+    options.kind = kind;
+    options.writeCycleMicroseconds = 3;  // busy ends fall among the reads
+    options.stuckBits = {{5, 0x81}};
+    switch (kind) {
+        case ChipKind::EEPROM_24LC02:
+            return std::make_unique<Chip24LC02>(options);
+        case ChipKind::EEPROM_93LC46B:
+            return std::make_unique<Chip93LC46B>(options);
+        case ChipKind::FLASH_M25P80:
+            return std::make_unique<ChipM25P80>(options);
+        case ChipKind::THERMOMETER_DS18B20:
+            return std::make_unique<ChipDS18B20>(options, 0x18B2);
+        case ChipKind::NONE:
+            break;
+    }
+    return nullptr;
+}
+
+uint8_t Reversed(uint8_t value) {
+    uint8_t reversed = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        reversed = static_cast<uint8_t>(reversed | (((value >> bit) & 1u) << (7 - bit)));
+    return reversed;
+}
+
+// One simulated box: clock, pins, chip and shift engine.
+struct Bench {
+    explicit Bench(ChipKind kind, const std::vector<uint8_t>& contents) : chip(MakeChipOfKind(kind)) {
+        if (!contents.empty()) chip->LoadMemory(contents);
+        bus.AttachChip(chip.get());
+        bus.SetSupply(0);
+        shifter.Reset();
+    }
+
+    VirtualClock clock;
+    std::unique_ptr<Chip> chip;
+    PinBus bus{clock};
+    ShiftEngine shifter{bus};
+};
+
+class Stream {
+  public:
+    Stream(ChipKind kind, unsigned seed) : kind_(kind), random_(seed) {}
+
+    unsigned Next(unsigned range) { return static_cast<unsigned>(random_() % range); }
+    bool Chance(unsigned percent) { return Next(100) < percent; }
+    ChipKind Kind() const { return kind_; }
+
+  private:
+    ChipKind kind_;
+    std::mt19937 random_;
+};
+
+class ShiftPaths : public testing::TestWithParam<ChipKind> {
+  protected:
+    void SetUp() override {
+        std::mt19937 fill(77);
+        contents_.resize(ChipImageSize(GetParam()));
+        for (auto& byte : contents_) byte = static_cast<uint8_t>(fill());
+    }
+
+    // Both benches, then the comparison.
+    template <typename Step>
+    void Both(const Step& step, const std::string& what) {
+        const uint32_t played = step(*played_);
+        const uint32_t mixed = step(*mixed_);
+        ASSERT_EQ(played, mixed) << what;
+        ASSERT_EQ(played_->clock.now, mixed_->clock.now) << what;
+        ASSERT_EQ(played_->bus.Levels(), mixed_->bus.Levels()) << what;
+        ASSERT_EQ(played_->chip->PullsLow(), mixed_->chip->PullsLow()) << what;
+        ASSERT_EQ(played_->chip->DrivesHigh(), mixed_->chip->DrivesHigh()) << what;
+        ASSERT_EQ(played_->chip->NextEvent(), mixed_->chip->NextEvent()) << what;
+    }
+
+    void Shift(Stream& s, uint32_t data, int count, int mode, int input, bool drive) {
+        Both([&](Bench& b) { return b.shifter.Shift(data, count, mode, input, drive); },
+             "shift " + std::to_string(count) + " bits, mode " + std::to_string(mode) + ", input " +
+                 std::to_string(input) + (drive ? ", driving D" : ""));
+        (void)s;
+    }
+
+    void ShiftByteOut(Stream& s, uint8_t value) { Shift(s, Reversed(value), 8, 0, 2, true); }
+
+    // A command a serial memory may understand, mostly reads of the M25P80.
+    void SerialCommand(Stream& s) {
+        static constexpr uint8_t OPCODES[] = {0x03, 0x03, 0x03, 0x0B, 0x0B, 0x05,
+                                              0x06, 0x02, 0x9F, 0xAB, 0xD8};
+        Both([](Bench& b) { return b.bus.DriveLow(PIN_P), 0u; }, "select");
+        ShiftByteOut(s, OPCODES[s.Next(sizeof OPCODES)]);
+        const int header = static_cast<int>(s.Next(6));
+        for (int i = 0; i < header; ++i) ShiftByteOut(s, static_cast<uint8_t>(s.Next(256)));
+        // The programmer's shift-in: D left alone, Q sampled before each rising edge.
+        const int reads = static_cast<int>(s.Next(s.Chance(20) ? 600 : 40));
+        for (int i = 0; i < reads; ++i) {
+            if (s.Chance(3)) {
+                MixPaths(s);
+            } else if (s.Chance(2)) {
+                Shift(s, s.Next(256), 1 + static_cast<int>(s.Next(8)), 0, 2, false);  // off the byte boundary
+            } else if (s.Chance(2)) {
+                Shift(s, 0, 8, 0, static_cast<int>(s.Next(PIN_COUNT)), false);  // another input pin
+            } else if (s.Chance(2)) {
+                Delay(s);
+            } else if (s.Chance(2)) {
+                SetSpeed(s);
+            } else {
+                Shift(s, 0, 8, 0, 2, false);
+            }
+        }
+        if (s.Chance(90)) Both([](Bench& b) { return b.bus.DriveHigh(PIN_P), 0u; }, "deselect");
+    }
+
+    void SetSpeed(Stream& s) {
+        // Mostly the speeds about the chips' limits.
+        static constexpr int CODES[] = {0, 1, 2, 2, 2, 3, 12, 15};
+        const int code = s.Chance(80) ? CODES[s.Next(sizeof CODES / sizeof CODES[0])]
+                                      : static_cast<int>(s.Next(SHIFT_PERIODS.size()));
+        Both([code](Bench& b) { return b.shifter.SetSpeed(code), 0u; }, "speed " + std::to_string(code));
+    }
+
+    void Delay(Stream& s) {
+        const Nanoseconds delay = s.Chance(50) ? s.Next(200) : s.Next(20) * MICROSECOND;
+        Both([delay](Bench& b) { return b.bus.Advance(delay), 0u; }, "delay " + std::to_string(delay));
+    }
+
+    // The mixed bench plays edges while traced and takes shortcuts while not.
+    void MixPaths(Stream& s) { mixed_->bus.AttachTrace(s.Chance(50) ? &trace_ : nullptr); }
+
+    void RandomStep(Stream& s) {
+        switch (s.Next(10)) {
+            case 0: {
+                const PinMask low = static_cast<PinMask>(s.Next(256) & s.Next(256) & s.Next(256));
+                const PinMask high = static_cast<PinMask>(s.Next(256) & s.Next(256) & ~low);
+                const PinMask released = static_cast<PinMask>(s.Next(256) & s.Next(256) & ~(low | high));
+                Both([&](Bench& b) { return b.bus.Apply(low, high, released), 0u; }, "pins");
+                break;
+            }
+            case 1: {
+                const PinMask pullUps = static_cast<PinMask>(s.Next(256));
+                Both([pullUps](Bench& b) { return b.bus.SetPullUps(pullUps), 0u; }, "pull-ups");
+                break;
+            }
+            case 2: {
+                static constexpr int SUPPLIES[] = {3300, 3300, 3300, 0, 5000, 2500};
+                const int millivolts = SUPPLIES[s.Next(6)];
+                Both([millivolts](Bench& b) { return b.bus.SetSupply(millivolts), 0u; },
+                     "supply " + std::to_string(millivolts));
+                break;
+            }
+            case 3:
+                Delay(s);
+                break;
+            case 4:
+                SetSpeed(s);
+                break;
+            case 5:
+                MixPaths(s);
+                break;
+            case 6:
+                Shift(s, static_cast<uint32_t>(s.Next(1u << 16)) * 65537u, 1 + static_cast<int>(s.Next(32)),
+                      static_cast<int>(s.Next(4)), static_cast<int>(s.Next(PIN_COUNT)), s.Chance(50));
+                break;
+            default:
+                SerialCommand(s);
+                break;
+        }
+    }
+
+    std::vector<uint8_t> contents_;
+    VcdTrace trace_{"/dev/null"};
+    std::unique_ptr<Bench> played_;
+    std::unique_ptr<Bench> mixed_;
+};
+
+TEST_P(ShiftPaths, RandomStreamsGiveTheSameAnswersStateAndTimeEitherWay) {
+    ASSERT_TRUE(trace_.Good());
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        played_ = std::make_unique<Bench>(GetParam(), contents_);
+        mixed_ = std::make_unique<Bench>(GetParam(), contents_);
+        played_->bus.AttachTrace(&trace_);
+        Stream stream(GetParam(), seed);
+        // Powered, mode-0 speed for a READ, the chip idle: as the programmer starts.
+        Both(
+            [](Bench& b) { return b.bus.SetSupply(3300), b.bus.DriveHigh(PIN_P), b.bus.DriveLow(PIN_C), 0u; },
+            "power-up");
+        SetSpeed(stream);
+        for (int step = 0; step < 300 && !HasFatalFailure(); ++step) RandomStep(stream);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(played_->chip->Memory(), mixed_->chip->Memory());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChip, ShiftPaths,
+                         testing::Values(ChipKind::EEPROM_24LC02, ChipKind::EEPROM_93LC46B,
+                                         ChipKind::FLASH_M25P80, ChipKind::THERMOMETER_DS18B20),
+                         [](const testing::TestParamInfo<ChipKind>& chip) {
+                             return std::string("Chip") + ChipKindName(chip.param);
+                         });
+
+}  // namespace
