@@ -1,5 +1,6 @@
 #include "WholeFlashRead.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "BexilCommands.h"
@@ -7,6 +8,16 @@
 namespace {
 constexpr int BLOCK = 16384;
 constexpr int CALL = 512;
+
+constexpr std::array<uint8_t, 256> REVERSED = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned value = 0; value < 256; ++value) {
+        unsigned reversed = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) reversed |= ((value >> bit) & 1u) << (7 - bit);
+        table[value] = static_cast<uint8_t>(reversed);
+    }
+    return table;
+}();
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFlash() {
@@ -34,13 +45,8 @@ std::vector<uint8_t> ReadWholeFlash() {
         } while (count < BLOCK);
         AGetBlock(block.data(), BLOCK, &count);
         if (count != BLOCK) std::abort();
-        // The bits come least significant first: the chip's MSB-first byte reversed.
-        for (uint32_t answer : block) {
-            uint8_t in = static_cast<uint8_t>(answer), value = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                value = static_cast<uint8_t>(value | (((in >> bit) & 1u) << (7 - bit)));
-            data.push_back(value);
-        }
+        // The bits come least significant first: the chip's bytes reversed.
+        for (uint32_t answer : block) data.push_back(REVERSED[answer & 0xFFu]);
     }
     QSetPins(0x300);
     QSetActiveLED(0);

@@ -1,5 +1,7 @@
 #include "Box.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "Chip24LC02.h"
@@ -100,6 +102,11 @@ void Box::SaveImage() {
 bool Box::CountAnswer() {
     ++answersGiven_;
     return config_.unplugAfter >= 0 && answersGiven_ >= config_.unplugAfter;
+}
+
+long Box::AnswersBeforeUnplug() const {
+    if (config_.unplugAfter < 0) return LONG_MAX;
+    return std::max(1L, config_.unplugAfter - answersGiven_);
 }
 
 void Box::Vanish() {

@@ -39,6 +39,9 @@ class Box {
     bool Vanished() const { return vanished_; }
     // Counts one answer; true when the bench's unplug fault strikes now.
     bool CountAnswer();
+    // How many more answers the box gives before the unplug fault strikes
+    // (the last of them the one that strikes); LONG_MAX without the fault.
+    long AnswersBeforeUnplug() const;
     void Vanish();
 
     bool TryLock() { return lock_.TryAcquire(); }

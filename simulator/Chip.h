@@ -30,18 +30,19 @@ class Chip {
     // The supply voltage changed (0 = off).
     void OnSupply(int millivolts, BusLevels levels, Nanoseconds now);
 
-    // The shift engine is about to read one byte in its mode 0 (clock idle
-    // low, each bit sampled just before its rising edge, D left as it is):
-    // eight clock periods `period` from `now`, the first rising edge after
-    // `firstHalf`. The bus has checked that nothing else watches the pins,
-    // that the clock is low, that the box does not pull `input` low and that
-    // no event of the chip falls inside the byte. A chip that can give the
-    // same samples and end in the same state as under the sixteen edges, one
-    // by one, does so and returns true; otherwise it changes nothing and
-    // returns false, and the edges are played one by one.
-    virtual bool ClockByteIn(BusLevels /*levels*/, PinMask /*input*/, Nanoseconds /*now*/,
-                             Nanoseconds /*firstHalf*/, Nanoseconds /*period*/, uint8_t& /*sampled*/) {
-        return false;
+    // The shift engine is about to read up to `count` bytes in its mode 0
+    // (clock idle low, each bit sampled just before its rising edge, D left
+    // as it is): eight clock periods `period` a byte from `now`, the first
+    // rising edge after `firstHalf`. The bus has checked that nothing else
+    // watches the pins, that the clock is low, that the box does not pull
+    // `input` low and that no event of the chip falls inside these bytes. A
+    // chip that can give the same samples and end in the same state as under
+    // the edges played one by one takes as many bytes as it can that way and
+    // returns how many (0: none, nothing changed; the edges are played).
+    virtual int ClockBytesIn(BusLevels /*levels*/, PinMask /*input*/, Nanoseconds /*now*/,
+                             Nanoseconds /*firstHalf*/, Nanoseconds /*period*/, uint8_t* /*sampled*/,
+                             int /*count*/) {
+        return 0;
     }
 
     PinMask PullsLow() const { return pullsLow_; }

@@ -20,6 +20,17 @@ constexpr Nanoseconds WRITE_STATUS = 5 * MILLISECOND;
 constexpr std::array<uint8_t, 3> IDENTIFICATION = {0x20, 0x20, 0x14};
 constexpr uint8_t SIGNATURE = 0x13;
 
+// Every byte with its bits in the opposite order.
+constexpr std::array<uint8_t, 256> REVERSED = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned value = 0; value < 256; ++value) {
+        unsigned reversed = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) reversed |= ((value >> bit) & 1u) << (7 - bit);
+        table[value] = static_cast<uint8_t>(reversed);
+    }
+    return table;
+}();
+
 enum Opcode : uint8_t {
     WREN = 0x06,
     WRDI = 0x04,
@@ -84,36 +95,39 @@ Nanoseconds ChipM25P80::MinimumPeriod() const {
     return opcode_ == READ ? READ_MINIMUM_PERIOD : OTHER_MINIMUM_PERIOD;
 }
 
-bool ChipM25P80::ClockByteIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
-                             Nanoseconds period, uint8_t& sampled) {
+int ChipM25P80::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
+                             Nanoseconds period, uint8_t* sampled, int count) {
     // Only in the middle of the data of a read, on a byte boundary, with Q
-    // showing the first bit of the byte since the last falling edge, and with
-    // every rising edge of the byte slow enough for the chip.
+    // showing the first bit of a byte since the last falling edge, and with
+    // every rising edge slow enough for the chip.
     if (input != Q || levels.high != previous_ || !selected_ || ignoring_ || output_ != Output::DATA ||
         bitCount_ != 0 || outBit_ != 1) {
-        return false;
+        return 0;
     }
     const Nanoseconds firstRise = now + firstHalf;
-    if (period < MinimumPeriod() || firstRise - lastRise_ < MinimumPeriod()) return false;
+    if (period < MinimumPeriod() || firstRise - lastRise_ < MinimumPeriod()) return 0;
 
-    // The first sample is what Q shows now; the falling edges then put out
-    // the rest of the byte, most significant bit first.
-    uint32_t bits = (levels.high & Q) ? 1u : 0u;
-    for (int bit = 1; bit < 8; ++bit) bits |= ((outByte_ >> (7 - bit)) & 1u) << bit;
-    sampled = static_cast<uint8_t>(bits);
-
-    // The rising edges shift D in; the last one completes a byte.
-    shiftIn_ = (shiftIn_ << 8) | ((levels.high & D) ? 0xFFu : 0u);
-    lastRise_ = firstRise + 7 * period;
+    // Each byte's first sample is what Q shows; its falling edges put out the
+    // rest of the byte, most significant bit first, and the last one shows
+    // the next byte's first bit, from the next address. The rising edges
+    // shift D in.
+    const unsigned in = (levels.high & D) ? 0xFFu : 0u;
+    bool first = (levels.high & Q) != 0;
+    for (int i = 0; i < count; ++i) {
+        sampled[i] = static_cast<uint8_t>((REVERSED[outByte_] & 0xFEu) | (first ? 1u : 0u));
+        outByte_ = ReadMemory(address_);
+        address_ = (address_ + 1) & (SIZE - 1);
+        first = (outByte_ & 0x80u) != 0;
+    }
+    // Past the command and address a byte shifted in only counts.
+    byteCount_ += count;
+    // The shift register has room for four bytes: older ones have left it.
+    for (int i = 0; i < std::min(count, 4); ++i) shiftIn_ = (shiftIn_ << 8) | in;
+    lastRise_ = firstRise + (8 * static_cast<Nanoseconds>(count) - 1) * period;
     tooFast_ = false;
-    ByteIn(static_cast<uint8_t>(shiftIn_), lastRise_);
-
-    // The seventh falling edge ends the byte; the eighth shows the next one's first bit.
-    outByte_ = NextOutputByte();
-    const bool first = (outByte_ & 0x80u) != 0;
     Drive(Q, first);
     previous_ = static_cast<PinMask>((levels.high & ~Q) | (first ? Q : 0));
-    return true;
+    return count;
 }
 
 void ChipM25P80::Select() {

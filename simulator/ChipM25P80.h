@@ -17,8 +17,8 @@ class ChipM25P80 : public Chip {
 
     void OnPins(BusLevels levels, Nanoseconds now) override;
     // Whole bytes of a READ or FAST_READ at a clock the chip allows.
-    bool ClockByteIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
-                     Nanoseconds period, uint8_t& sampled) override;
+    int ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
+                     Nanoseconds period, uint8_t* sampled, int count) override;
 
   private:
     enum class Output { NONE, DATA, STATUS, IDENTIFICATION, SIGNATURE };

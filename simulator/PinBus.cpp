@@ -1,5 +1,7 @@
 #include "PinBus.h"
 
+#include <algorithm>
+
 #include "I2CAnalyser.h"
 #include "VcdTrace.h"
 
@@ -45,17 +47,23 @@ void PinBus::Notify() {
     if (chip_ && chip_->Powered()) chip_->OnPins(BusLevels{levels_, strongHigh_}, clock_.now);
 }
 
-bool PinBus::ClockByteIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t& sampled) {
-    if (trace_ || analyser_ || !chip_ || !chip_->Powered()) return false;
-    if ((levels_ & PIN_C) || (boxLow_ & input)) return false;
-    const Nanoseconds end = clock_.now + 8 * period;
-    if (chip_->NextEvent() <= end) return false;
-    if (!chip_->ClockByteIn(BusLevels{levels_, strongHigh_}, input, clock_.now, firstHalf, period, sampled)) {
-        return false;
-    }
-    clock_.now = end;
+int PinBus::ClockBytesIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t* sampled,
+                         int count) {
+    if (trace_ || analyser_ || !chip_ || !chip_->Powered() || period == 0) return 0;
+    if ((levels_ & PIN_C) || (boxLow_ & input)) return 0;
+    // The chip's next event must come after the last byte's end.
+    const Nanoseconds byteTime = 8 * period;
+    const Nanoseconds next = chip_->NextEvent();
+    if (next <= clock_.now) return 0;
+    if (next != NEVER)
+        count = static_cast<int>(std::min<Nanoseconds>(count, (next - clock_.now - 1) / byteTime));
+    if (count <= 0) return 0;
+    const int done = chip_->ClockBytesIn(BusLevels{levels_, strongHigh_}, input, clock_.now, firstHalf,
+                                         period, sampled, count);
+    if (done == 0) return 0;
+    clock_.now += byteTime * static_cast<Nanoseconds>(done);
     Settle();
-    return true;
+    return done;
 }
 
 void PinBus::AdvanceTo(Nanoseconds end) {

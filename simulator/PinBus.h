@@ -52,10 +52,11 @@ class PinBus {
     void Advance(Nanoseconds duration) { AdvanceTo(clock_.now + duration); }
     void AdvanceTo(Nanoseconds end);
 
-    // One byte read by the shift engine in its mode 0 in one step, when
-    // nothing watches the pins (no trace, no analyser) and the chip can take
-    // it whole (Chip::ClockByteIn); false: nothing happened, play the edges.
-    bool ClockByteIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t& sampled);
+    // Up to `count` bytes read by the shift engine in its mode 0 in one step,
+    // when nothing watches the pins (no trace, no analyser) and the chip can
+    // take them whole (Chip::ClockBytesIn). Returns how many; 0: nothing
+    // happened, play the edges.
+    int ClockBytesIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t* sampled, int count);
 
     PinMask Levels() const { return levels_; }
     bool Level(PinMask pin) const { return (levels_ & pin) != 0; }

@@ -24,8 +24,6 @@ uint32_t ShiftEngine::Shift(uint32_t data, int count, int mode, int inputPin, bo
     const Nanoseconds secondHalf = period_ - firstHalf;
 
     bus_.Drive(PIN_C, idleHigh);
-    uint8_t byte = 0;
-    if (count == 8 && mode == 0 && !drive && bus_.ClockByteIn(input, firstHalf, period_, byte)) return byte;
     uint32_t sampled = 0;
     for (int bit = 0; bit < count; ++bit) {
         if (drive) bus_.Drive(PIN_D, ((data >> bit) & 1u) != 0);
@@ -38,6 +36,20 @@ uint32_t ShiftEngine::Shift(uint32_t data, int count, int mode, int inputPin, bo
         bus_.Drive(PIN_C, idleHigh);
     }
     return sampled;
+}
+
+void ShiftEngine::ShiftBytesIn(int mode, int inputPin, uint8_t* sampled, int count) {
+    const PinMask input = static_cast<PinMask>(1u << inputPin);
+    for (int i = 0; i < count;) {
+        if (mode == 0) {
+            // Whole runs of bytes in one step where the chip allows it.
+            bus_.Drive(PIN_C, false);
+            const int done = bus_.ClockBytesIn(input, period_ / 2, period_, sampled + i, count - i);
+            i += done;
+            if (done > 0) continue;
+        }
+        sampled[i++] = static_cast<uint8_t>(Shift(0, 8, mode, inputPin, false));
+    }
 }
 
 }  // namespace sim

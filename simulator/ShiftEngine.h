@@ -25,6 +25,8 @@ class ShiftEngine {
     // Shifts `count` (1 to 32) bits; returns the sampled bits, first in bit 0.
     // With `drive` false D is left as it is (a pure read).
     uint32_t Shift(uint32_t data, int count, int mode, int inputPin, bool drive);
+    // Shifts `count` bytes in with D left as it is, as Shift(0, 8, ...) each.
+    void ShiftBytesIn(int mode, int inputPin, uint8_t* sampled, int count);
 
   private:
     PinBus& bus_;

@@ -356,9 +356,14 @@ void Simulator::ShiftBytesIn(int32_t mode, int32_t inputPin, int32_t count) {
     if (!countValid || !ShiftEngine::ValidMode(mode) || !ShiftEngine::ValidInputPin(inputPin)) {
         return Emit(Answer::WRONG_INPUT, false, countValid ? count : 1);
     }
-    ShiftEngine& shifter = open_->Shifter();
-    for (int32_t i = 0; i < count && !lost_; ++i) {
-        Push(Answer::SHIFT_BYTE_OUTIN_CODE | shifter.Shift(0, 8, mode, inputPin, false));
+    // In runs that end where the unplug fault would strike: nothing is shifted after it.
+    std::vector<uint8_t> sampled(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count && !lost_;) {
+        const auto run = static_cast<int32_t>(std::min<long>(count - i, open_->AnswersBeforeUnplug()));
+        open_->Shifter().ShiftBytesIn(mode, inputPin, sampled.data() + i, run);
+        for (int32_t k = i; k < i + run; ++k)
+            Push(Answer::SHIFT_BYTE_OUTIN_CODE | sampled[static_cast<std::size_t>(k)]);
+        i += run;
     }
 }
 

@@ -109,6 +109,19 @@ class ShiftPaths : public testing::TestWithParam<ChipKind> {
         (void)s;
     }
 
+    // The programmer's shift-in: D left alone, runs of bytes.
+    void ShiftBytesIn(int mode, int input, int count) {
+        std::vector<uint8_t> played(static_cast<std::size_t>(count)), mixed(played);
+        Both(
+            [&](Bench& b) {
+                b.shifter.ShiftBytesIn(mode, input, (&b == played_.get() ? played : mixed).data(), count);
+                return 0u;
+            },
+            "shift in " + std::to_string(count) + " bytes, mode " + std::to_string(mode) + ", input " +
+                std::to_string(input));
+        ASSERT_EQ(played, mixed);
+    }
+
     void ShiftByteOut(Stream& s, uint8_t value) { Shift(s, Reversed(value), 8, 0, 2, true); }
 
     // A command a serial memory may understand, mostly reads of the M25P80.
@@ -119,21 +132,23 @@ class ShiftPaths : public testing::TestWithParam<ChipKind> {
         ShiftByteOut(s, OPCODES[s.Next(sizeof OPCODES)]);
         const int header = static_cast<int>(s.Next(6));
         for (int i = 0; i < header; ++i) ShiftByteOut(s, static_cast<uint8_t>(s.Next(256)));
-        // The programmer's shift-in: D left alone, Q sampled before each rising edge.
-        const int reads = static_cast<int>(s.Next(s.Chance(20) ? 600 : 40));
+        // Runs of shift-in, mostly as the programmer reads, among steps that
+        // break them off.
+        const int reads = static_cast<int>(s.Next(s.Chance(20) ? 60 : 10));
         for (int i = 0; i < reads; ++i) {
             if (s.Chance(3)) {
                 MixPaths(s);
             } else if (s.Chance(2)) {
                 Shift(s, s.Next(256), 1 + static_cast<int>(s.Next(8)), 0, 2, false);  // off the byte boundary
             } else if (s.Chance(2)) {
-                Shift(s, 0, 8, 0, static_cast<int>(s.Next(PIN_COUNT)), false);  // another input pin
+                ShiftBytesIn(static_cast<int>(s.Next(4)), static_cast<int>(s.Next(PIN_COUNT)),
+                             1 + static_cast<int>(s.Next(4)));
             } else if (s.Chance(2)) {
                 Delay(s);
             } else if (s.Chance(2)) {
                 SetSpeed(s);
             } else {
-                Shift(s, 0, 8, 0, 2, false);
+                ShiftBytesIn(0, 2, 1 + static_cast<int>(s.Next(s.Chance(10) ? 600 : 20)));
             }
         }
         if (s.Chance(90)) Both([](Bench& b) { return b.bus.DriveHigh(PIN_P), 0u; }, "deselect");
