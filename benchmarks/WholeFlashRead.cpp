@@ -4,20 +4,12 @@
 #include <cstdlib>
 
 #include "BexilCommands.h"
+#include "BitOrder.h"
 
 namespace {
 constexpr int BLOCK = 16384;
 constexpr int CALL = 512;
 
-constexpr std::array<uint8_t, 256> REVERSED = [] {
-    std::array<uint8_t, 256> table{};
-    for (unsigned value = 0; value < 256; ++value) {
-        unsigned reversed = 0;
-        for (unsigned bit = 0; bit < 8; ++bit) reversed |= ((value >> bit) & 1u) << (7 - bit);
-        table[value] = static_cast<uint8_t>(reversed);
-    }
-    return table;
-}();
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFlash() {
@@ -46,7 +38,7 @@ std::vector<uint8_t> ReadWholeFlash() {
         AGetBlock(block.data(), BLOCK, &count);
         if (count != BLOCK) std::abort();
         // The bits come least significant first: the chip's bytes reversed.
-        for (uint32_t answer : block) data.push_back(REVERSED[answer & 0xFFu]);
+        for (uint32_t answer : block) data.push_back(reversedBytes[answer & 0xFFu]);
     }
     QSetPins(0x300);
     QSetActiveLED(0);

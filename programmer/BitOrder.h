@@ -3,6 +3,7 @@
 #ifndef BEXIL_BIT_ORDER_H
 #define BEXIL_BIT_ORDER_H
 
+#include <array>
 #include <cstdint>
 
 // Bit k of the byte becomes bit 7 - k (0x03 becomes 0xC0).
@@ -13,5 +14,12 @@ constexpr uint8_t ReverseBits(uint8_t value) {
     }
     return reversed;
 }
+
+// ReverseBits of every byte, for the loops that mirror a megabyte.
+constexpr std::array<uint8_t, 256> reversedBytes = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned value = 0; value < 256; ++value) table[value] = ReverseBits(static_cast<uint8_t>(value));
+    return table;
+}();
 
 #endif

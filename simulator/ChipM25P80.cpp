@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "BitOrder.h"
+
 namespace sim {
 
 namespace {
@@ -19,17 +21,6 @@ constexpr Nanoseconds BULK_ERASE = 8000 * MILLISECOND;
 constexpr Nanoseconds WRITE_STATUS = 5 * MILLISECOND;
 constexpr std::array<uint8_t, 3> IDENTIFICATION = {0x20, 0x20, 0x14};
 constexpr uint8_t SIGNATURE = 0x13;
-
-// Every byte with its bits in the opposite order.
-constexpr std::array<uint8_t, 256> REVERSED = [] {
-    std::array<uint8_t, 256> table{};
-    for (unsigned value = 0; value < 256; ++value) {
-        unsigned reversed = 0;
-        for (unsigned bit = 0; bit < 8; ++bit) reversed |= ((value >> bit) & 1u) << (7 - bit);
-        table[value] = static_cast<uint8_t>(reversed);
-    }
-    return table;
-}();
 
 enum Opcode : uint8_t {
     WREN = 0x06,
@@ -114,7 +105,7 @@ int ChipM25P80::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, N
     const unsigned in = (levels.high & D) ? 0xFFu : 0u;
     bool first = (levels.high & Q) != 0;
     for (int i = 0; i < count; ++i) {
-        sampled[i] = static_cast<uint8_t>((REVERSED[outByte_] & 0xFEu) | (first ? 1u : 0u));
+        sampled[i] = static_cast<uint8_t>((reversedBytes[outByte_] & 0xFEu) | (first ? 1u : 0u));
         outByte_ = ReadMemory(address_);
         address_ = (address_ + 1) & (SIZE - 1);
         first = (outByte_ & 0x80u) != 0;

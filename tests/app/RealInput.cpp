@@ -50,21 +50,6 @@ void ClickByte(HexEdit* editor, int byte) {
                             line * editor->CharHeight() + editor->CharHeight() / 2));
 }
 
-void DragOnScreen(const wxPoint& from, const wxPoint& to) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(from);
-    Pump(20);
-    mouse.MouseDown();
-    Pump(20);
-    const int steps = 5;
-    for (int i = 1; i <= steps; ++i) {
-        mouse.MouseMove(from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps));
-        Pump(20);
-    }
-    mouse.MouseUp();
-    Pump(40);
-}
-
 void WheelDown() {
     // The simulator has no wheel; button 5 is the X server's wheel towards the user.
     EXPECT_EQ(std::system("xdotool click 5"), 0);

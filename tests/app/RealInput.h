@@ -18,7 +18,6 @@ void ClickOn(wxWindow* window, const wxPoint& point);
 void ClickInTheMiddle(wxWindow* window);
 // A click on the high digit of a byte that the editor shows.
 void ClickByte(HexEdit* editor, int byte);
-void DragOnScreen(const wxPoint& from, const wxPoint& to);
 // One notch of the mouse wheel towards the user, at the pointer.
 void WheelDown();
 void Press(int key, int modifiers = 0);

@@ -32,17 +32,6 @@ const Lines readLines = {"OPEN_OK",
                          "CLOSE_OK",
                          "Read done."};
 
-Lines Differences(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& read) {
-    Lines lines;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i] == read[i]) continue;
-        lines.push_back(
-            wxString::Format("address 0x%02X: expected 0x%02X, read 0x%02X", int(i), expected[i], read[i])
-                .ToStdString());
-    }
-    return lines;
-}
-
 std::vector<unsigned char> Inverted(std::vector<unsigned char> bytes) {
     for (auto& byte : bytes) byte = static_cast<unsigned char>(~byte);
     return bytes;
@@ -98,14 +87,14 @@ TEST(Device24LC02, VerifyLogsEveryDifference) {
         box.Attach<Device24LC02>();
         box.Editor() = c.editor;
         box.Run("Verify");
-        const Lines differences = Differences(c.editor, c.chip);
+        const Lines differences = ByteDifferences(c.editor, c.chip);
         EXPECT_EQ(box.TakeLog(),
                   readLines + differences +
                       Lines{differences.empty() ? "Verification OK." : "Verification failed."});
         EXPECT_EQ(box.Chip(), c.chip);
         EXPECT_EQ(box.Editor(), c.editor);
     }
-    EXPECT_EQ(Differences(oneExpected, oneDifferent), Lines{"address 0x1F: expected 0x12, read 0x34"});
+    EXPECT_EQ(ByteDifferences(oneExpected, oneDifferent), Lines{"address 0x1F: expected 0x12, read 0x34"});
 }
 
 TEST(Device24LC02, RefusedOpenEndsTheActionAndKeepsTheEditor) {
@@ -174,7 +163,7 @@ TEST(Device24LC02, WriteProtectedChipIsCaughtByVerify) {
     box.Attach<Device24LC02>();
     box.Editor() = Pattern(256, 9);
     box.Run("Write");
-    EXPECT_EQ(box.TakeLog(), writeLines + readLines + Differences(Pattern(256, 9), Pattern(256, 8)) +
+    EXPECT_EQ(box.TakeLog(), writeLines + readLines + ByteDifferences(Pattern(256, 9), Pattern(256, 8)) +
                                  Lines{"Verification failed."});
     EXPECT_EQ(box.Chip(), Pattern(256, 8));
 }

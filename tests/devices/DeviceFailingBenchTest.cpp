@@ -100,17 +100,6 @@ Lines EepromWrite(const I2CAnswers& a) {
             "Write done."};
 }
 
-Lines EepromDifferences(const Bytes& expected, const Bytes& read) {
-    Lines lines;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i] == read[i]) continue;
-        lines.push_back(
-            wxString::Format("address 0x%02X: expected 0x%02X, read 0x%02X", int(i), expected[i], read[i])
-                .ToStdString());
-    }
-    return lines;
-}
-
 // ---- 93LC46B ----
 
 const std::string microwire = "[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n";
@@ -251,11 +240,11 @@ TEST(FailingBench, Eeprom24LC02) {
         {"write protect, Read", eeprom + "write_protect = true\n", chip, editor, "Read",
          EepromRead(i2cGood, false), chip, chip},
         {"write protect, Write", eeprom + "write_protect = true\n", chip, editor, "Write",
-         EepromWrite(i2cGood) + EepromRead(i2cGood, false) + EepromDifferences(editor, chip) +
+         EepromWrite(i2cGood) + EepromRead(i2cGood, false) + ByteDifferences(editor, chip) +
              Lines{"Verification failed."},
          editor, chip},
         {"write protect, Verify", eeprom + "write_protect = true\n", chip, editor, "Verify",
-         EepromRead(i2cGood, false) + EepromDifferences(editor, chip) + Lines{"Verification failed."}, editor,
+         EepromRead(i2cGood, false) + ByteDifferences(editor, chip) + Lines{"Verification failed."}, editor,
          chip},
 
         {"stuck bits, Read", eeprom + stuck, stuckChip, editor, "Read", EepromRead(i2cGood, false), stuckRead,
@@ -266,7 +255,7 @@ TEST(FailingBench, Eeprom24LC02) {
                    "Verification failed."},
          stuckEditor, WithStuckBits(stuckEditor, stuckMasks)},
         {"stuck bits, Verify", eeprom + stuck, stuckChip, stuckChip, "Verify",
-         EepromRead(i2cGood, false) + EepromDifferences(stuckChip, stuckRead) + Lines{"Verification failed."},
+         EepromRead(i2cGood, false) + ByteDifferences(stuckChip, stuckRead) + Lines{"Verification failed."},
          stuckChip, stuckChip},
     });
 }

@@ -97,3 +97,15 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
 }
+
+std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
+                                         const std::vector<unsigned char>& read) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == read[i]) continue;
+        lines.push_back(
+            wxString::Format("address 0x%02X: expected 0x%02X, read 0x%02X", int(i), expected[i], read[i])
+                .ToStdString());
+    }
+    return lines;
+}

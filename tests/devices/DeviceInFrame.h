@@ -60,5 +60,8 @@ class DeviceInFrame {
 std::vector<unsigned char> Pattern(std::size_t size, unsigned seed);
 std::vector<unsigned char> FileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+// The log lines a byte-wide Verify writes for every differing address.
+std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
+                                         const std::vector<unsigned char>& read);
 
 #endif

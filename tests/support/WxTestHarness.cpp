@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 void GTestModalHook::ReportFailure(const wxString& message) {
@@ -96,4 +97,19 @@ LogCapture::~LogCapture() {
 void LogCapture::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
     all.push_back(message.ToStdString());
     if (level <= wxLOG_Error) errors.push_back(message.ToStdString());
+}
+
+void DragOnScreen(const wxPoint& from, const wxPoint& to) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(from);
+    Pump(20);
+    mouse.MouseDown();
+    Pump(20);
+    const int steps = 5;
+    for (int i = 1; i <= steps; ++i) {
+        mouse.MouseMove(from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps));
+        Pump(20);
+    }
+    mouse.MouseUp();
+    Pump(40);
 }

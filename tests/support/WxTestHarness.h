@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 
@@ -41,6 +42,8 @@ void Pump(int milliseconds = 30);
 // Processes events until the condition holds; false on time-out.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
 void DestroyTopLevelWindows();
+// A real mouse drag (XTest) from one screen point to another in a few steps.
+void DragOnScreen(const wxPoint& from, const wxPoint& to);
 
 // Collects wx log messages of at least the given level while it exists.
 class LogCapture : public wxLog {

@@ -43,20 +43,7 @@ class ToolLayer : public testing::Test {
         return frame->GetClientWindow()->GetScreenPosition() + tool->GetPosition() + point;
     }
 
-    void Drag(const wxPoint& from, const wxPoint& to) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(from);
-        Pump(20);
-        mouse.MouseDown();
-        Pump(20);
-        const int steps = 5;
-        for (int i = 1; i <= steps; ++i) {
-            mouse.MouseMove(from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps));
-            Pump(20);
-        }
-        mouse.MouseUp();
-        Pump(30);
-    }
+    void Drag(const wxPoint& from, const wxPoint& to) { DragOnScreen(from, to); }
 
     void Click(const wxPoint& at) {
         wxUIActionSimulator mouse;
