@@ -1,70 +1,72 @@
-// The device model: what a chip publishes, its memory image addressed word by
-// word and bit by bit, bit aliases, File New/Open/Save As and the answer
-// helpers of the device actions. Windows and the log live in DeviceWindows.cpp.
+// The device as the application uses it: actions, settings and bit aliases
+// from the chip's description, bit alias properties over the model's rows,
+// File New/Open/Save As and running an action. Windows and the log live in
+// DeviceWindows.cpp, the image files in DeviceFiles.cpp.
 #include "Device.h"
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include <wx/filedlg.h>
 #include <wx/propgrid/props.h>
 
-#include "AnswerCode.h"
+#include "ChipCatalogue.h"
+#include "ChipProgrammer.h"
 #include "ProgrammerLibrary.h"
+#include "ProgrammerSession.h"
+#include "VoltageProperty.h"
 
 namespace {
-// Answers that stop arriving without a failure of the library end a bulk fetch
-// after this long, so that an action cannot hang the program for good.
-constexpr auto collectStallLimit = std::chrono::seconds(10);
-constexpr auto collectPollPause = std::chrono::microseconds(500);
-// More answers than any action leaves behind; a library that keeps answering
-// for ever cannot hold the program in the discarding loop.
-constexpr int discardLimit = 1 << 22;
-
 const char* const imageFileFilter = "Binary files (*.bin)|*.bin|Intel-hex files (*.hex)|*.hex";
-
-int HexDigitValue(wxUniChar c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c.GetValue() - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c.GetValue() - 'a') + 10;
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c.GetValue() - 'A') + 10;
-    return -1;
-}
 }  // namespace
+
+Device::Device() : Device(ChipCatalogue::PlainDevice()) {}
+
+Device::Device(const ChipDescription& description)
+    : DeviceModel(description), actionColumns(description.actionColumns) {}
 
 Device::~Device() = default;
 
-wxString Device::GetName() {
-    return "Device";
-}
-wxString Device::GetDescription() {
-    return wxString();
-}
-wxString Device::GetHint() {
-    return wxString();
-}
-int Device::GetMemoryCount() {
-    return 1;
-}
-int Device::GetWordWidth(int) {
-    return 1;
-}
-int Device::GetWordCount(int) {
-    return 16;
-}
-void Device::CreateActions() {}
-void Device::CreateBitAliases() {}
-void Device::CreateSettings() {}
-
-int Device::GetMemoryOffset(int n) {
-    int offset = 0;
-    for (int i = 0; i < n; ++i) offset += GetWordCount(i) * GetWordWidth(i);
-    return offset;
+void Device::CreateActions() {
+    for (const ActionRow& action : Chip().actions) {
+        const ActionKind kind = action.kind;
+        AddAction(action.buttonLabel, action.menuLabel, [this, kind] { RunAction(kind); });
+    }
 }
 
-wxString Device::GetMemoryName(int m) {
-    if (GetMemoryCount() == 1) return "Data";
-    return wxString::Format("Memory %d", m);
+void Device::CreateBitAliases() {
+    for (const BitAliasRow& alias : Chip().bitAliases)
+        AddBitAlias(alias.memory, alias.word, alias.firstBit, alias.bitCount, alias.name);
+}
+
+void Device::CreateSettings() {
+    for (const SettingRow& row : Chip().settings) {
+        if (row.kind == SettingKind::Voltage)
+            settings.push_back(new VoltageProperty(row.label, row.name, row.defaultValue, GetName(),
+                                                   row.lowestMillivolts, row.highestMillivolts));
+        else
+            settings.push_back(new wxBoolProperty(row.label, row.name, row.defaultValue != 0));
+    }
+}
+
+wxPGProperty* Device::Setting(const wxString& name) {
+    for (wxPGProperty* setting : settings)
+        if (setting->GetName() == name) return setting;
+    return nullptr;
+}
+
+void Device::TakeSettings() {
+    for (wxPGProperty* setting : settings) {
+        const std::string name = setting->GetName().ToStdString();
+        const wxVariant value = setting->GetValue();
+        if (value.GetType() == "double")
+            settingValues.SetVolts(name, value.GetDouble());
+        else if (value.GetType() == "bool")
+            settingValues.SetFlag(name, value.GetBool());
+    }
+}
+
+void Device::RunAction(ActionKind kind) {
+    TakeSettings();
+    ProgrammerSession session(*library, *this);
+    ChipProgrammer(*this, session).Run(kind);
 }
 
 void Device::AddAction(const wxString& buttonLabel, const wxString& menuLabel, ActionHandler handler) {
@@ -74,86 +76,18 @@ void Device::AddAction(const wxString& buttonLabel, const wxString& menuLabel, A
 }
 
 void Device::AddBitAlias(int memory, int word, int firstBit, int bitCount, const wxString& name) {
-    if (memory < 0 || memory >= GetMemoryCount()) return;
-    const int64_t wordCount = GetWordCount(memory);
-    const int64_t bitsPerWord = 8 * static_cast<int64_t>(GetWordWidth(memory));
-    if (word < 0 || word >= wordCount) return;
-    if (firstBit < 0 || firstBit >= bitsPerWord) return;
-    if (bitCount < 1) return;
-    const int64_t lastBit = word * bitsPerWord + firstBit + bitCount - 1;
-    if (lastBit > wordCount * bitsPerWord - 1) return;
-
-    bitAliasMemory.push_back(memory);
-    bitAliasWord.push_back(word);
-    bitAliasFirstBit.push_back(firstBit);
-    bitAliasBitCount.push_back(bitCount);
-    bitAliasProperties.push_back(new wxStringProperty(name, wxPG_LABEL, "0"));
-}
-
-void Device::ClearData() {
-    std::fill(data.begin(), data.end(), 0);
-}
-
-int Device::GetBit(int m, int w, int bit) {
-    const unsigned char byte = data[SlotOffset(m, w) + bit / 8];
-    return (byte >> (bit % 8)) & 1;
-}
-
-void Device::SetBit(int m, int w, int bit, int value) {
-    unsigned char& byte = data[SlotOffset(m, w) + bit / 8];
-    const auto mask = static_cast<unsigned char>(1u << (bit % 8));
-    byte = static_cast<unsigned char>(byte & ~mask);
-    if (value != 0) byte = static_cast<unsigned char>(byte | mask);
+    if (AddBitAliasRow(memory, word, firstBit, bitCount))
+        bitAliasProperties.push_back(new wxStringProperty(name, wxPG_LABEL, "0"));
 }
 
 void Device::RefreshBitAliases() {
-    for (std::size_t i = 0; i < bitAliasProperties.size(); ++i) {
-        const int memory = bitAliasMemory[i];
-        const int bitCount = bitAliasBitCount[i];
-        const int bitsPerWord = 8 * GetWordWidth(memory);
-        std::vector<unsigned char> bits(static_cast<std::size_t>(bitCount) + 3, 0);
-        int word = bitAliasWord[i];
-        int bit = bitAliasFirstBit[i];
-        for (int k = 0; k < bitCount; ++k) {
-            bits[k] = static_cast<unsigned char>(GetBit(memory, word, bit));
-            if (++bit == bitsPerWord) {
-                bit = 0;
-                ++word;
-            }
-        }
-        wxString text;
-        for (int group = 0; group * 4 < bitCount; ++group) {
-            const unsigned char* b = &bits[static_cast<std::size_t>(group) * 4];
-            text.Prepend(wxString::Format("%X", b[0] + 2 * b[1] + 4 * b[2] + 8 * b[3]));
-        }
-        bitAliasProperties[i]->SetValueFromString(text, wxPG_PROGRAMMATIC_VALUE);
-    }
+    for (std::size_t i = 0; i < bitAliasProperties.size(); ++i)
+        bitAliasProperties[i]->SetValueFromString(BitAliasText(i), wxPG_PROGRAMMATIC_VALUE);
 }
 
 void Device::ApplyBitAlias(int i) {
-    const wxString text = bitAliasProperties[i]->GetValue().MakeString();
-    const int memory = bitAliasMemory[i];
-    const int bitCount = bitAliasBitCount[i];
-    const int bitsPerWord = 8 * GetWordWidth(memory);
-
-    std::vector<unsigned char> bits(
-        std::max<std::size_t>(4 * text.length(), static_cast<std::size_t>(bitCount)), 0);
-    std::size_t digitIndex = 0;
-    for (auto position = text.rbegin(); position != text.rend(); ++position, ++digitIndex) {
-        const int digit = HexDigitValue(*position);
-        if (digit < 0) break;
-        for (int b = 0; b < 4; ++b) bits[digitIndex * 4 + b] = static_cast<unsigned char>((digit >> b) & 1);
-    }
-
-    int word = bitAliasWord[i];
-    int bit = bitAliasFirstBit[i];
-    for (int k = 0; k < bitCount; ++k) {
-        SetBit(memory, word, bit, bits[k]);
-        if (++bit == bitsPerWord) {
-            bit = 0;
-            ++word;
-        }
-    }
+    const auto index = static_cast<std::size_t>(i);
+    ApplyBitAliasText(index, bitAliasProperties[index]->GetValue().MakeString());
 }
 
 void Device::OnBitAliasChanged(wxPGProperty* property) {
@@ -168,6 +102,15 @@ void Device::OnBitAliasChanged(wxPGProperty* property) {
 
 void Device::OnEditorChanged() {
     ReadEditors();
+    RefreshBitAliases();
+    WriteEditors();
+}
+
+void Device::TakeUserImage() {
+    ReadEditors();
+}
+
+void Device::ShowImage() {
     RefreshBitAliases();
     WriteEditors();
 }
@@ -204,60 +147,4 @@ void Device::SaveFile() {
         SaveIntelHex(path);
     else
         SaveBinary(path);
-}
-
-bool Device::OpenProgrammer() {
-    // An earlier action that failed may have left answers behind; one of
-    // them would be taken for this action's open answer and shift every
-    // later one.
-    DiscardAnswers();
-    library->QOpenProg(library->programmerSN);
-    if (LogAnswer("") == Answer::OPEN_OK) return true;
-    Log("Cannot open programmer.");
-    return false;
-}
-
-uint32_t Device::LogAnswer(const wxString& stepName) {
-    const uint32_t answer = library->AGetBlocking();
-    const wxString name = AnswerCodeName(answer);
-    Log(stepName.empty() ? name : stepName + ": " + name);
-    return answer;
-}
-
-bool Device::CollectAnswers(int n, uint32_t* destination) {
-    if (WaitForAnswers(n)) {
-        if (n <= 0) return true;
-        int32_t count = 0;
-        library->AGetBlock(destination, n, &count);
-        if (count == n) return true;
-    }
-    // What did arrive belongs to this burst; the steps that follow must not
-    // take it for their answers.
-    DiscardAnswers();
-    return false;
-}
-
-bool Device::WaitForAnswers(int n) {
-    int32_t count = 0;
-    if (!library->AGetStatus(&count)) return false;
-    int32_t lastCount = count;
-    auto lastGrowth = std::chrono::steady_clock::now();
-    while (count < n) {
-        std::this_thread::sleep_for(collectPollPause);
-        if (!library->AGetStatus(&count)) return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (count > lastCount) {
-            lastCount = count;
-            lastGrowth = now;
-        } else if (now - lastGrowth >= collectStallLimit) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void Device::DiscardAnswers() {
-    uint32_t answer = 0;
-    for (int i = 0; i < discardLimit && library->AGet(&answer); ++i) {
-    }
 }

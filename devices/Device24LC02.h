@@ -10,25 +10,11 @@ class wxFloatProperty;
 
 class Device24LC02 : public Device {
   public:
-    Device24LC02() { actionColumns = 3; }
-    wxString GetName() override;
-    wxString GetDescription() override;
-    wxString GetHint() override;
-    int GetWordCount(int m) override;
-    void CreateActions() override;
+    Device24LC02();
     void CreateSettings() override;
-
-    void OnWrite();
-    void OnRead();
-    void OnVerify();
-
-    // Reads the whole chip into data (intoData) or verifyData.
-    int ReadChip(bool intoData);
 
     wxFloatProperty* supplyVoltage = nullptr;
     wxBoolProperty* verifyAfterWrite = nullptr;
-
-  private:
 };
 
 #endif

@@ -10,29 +10,12 @@ class wxFloatProperty;
 
 class Device93LC46B : public Device {
   public:
-    Device93LC46B() { actionColumns = 3; }
-    wxString GetName() override;
-    wxString GetDescription() override;
-    wxString GetHint() override;
-    int GetWordWidth(int m) override;
-    int GetWordCount(int m) override;
-    void CreateActions() override;
+    Device93LC46B();
     void CreateSettings() override;
-
-    void OnWrite();
-    void OnRead();
-    void OnVerify();
-
-    // Reads the whole chip into data (intoData) or verifyData.
-    int ReadChip(bool intoData);
 
     wxFloatProperty* supplyVoltageRead = nullptr;
     wxFloatProperty* supplyVoltageWrite = nullptr;
     wxBoolProperty* verifyAfterWrite = nullptr;
-
-  private:
-    // Pins idle, then chip select on: the start of every command.
-    void SelectChip();
 };
 
 #endif

@@ -7,17 +7,7 @@
 
 class DeviceDS18B20 : public Device {
   public:
-    DeviceDS18B20() { actionColumns = 1; }
-    wxString GetName() override;
-    wxString GetDescription() override;
-    wxString GetHint() override;
-    int GetMemoryCount() override;
-    void CreateActions() override;
-
-    void OnRead();
-
-    // The scratchpad's temperature word as the log shows it, in degrees C.
-    static float TemperatureFromRaw(uint8_t high, uint8_t low);
+    DeviceDS18B20();
 };
 
 #endif

@@ -7,15 +7,7 @@
 
 class DeviceM25P80 : public Device {
   public:
-    DeviceM25P80() { actionColumns = 1; }
-    wxString GetName() override;
-    wxString GetDescription() override;
-    wxString GetHint() override;
-    int GetWordCount(int m) override;
-    void CreateActions() override;
-    void CreateBitAliases() override;
-
-    void OnRead();
+    DeviceM25P80();
 };
 
 #endif

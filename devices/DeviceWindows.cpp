@@ -3,7 +3,6 @@
 // between the memory image and the hex editors.
 #include <algorithm>
 
-#include <wx/datetime.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -94,15 +93,7 @@ void Device::Attach(ToolParentFrame* mainFrame, wxFileConfig* configuration, wxM
     windowMenu = windows;
     library = programmerLibrary;
 
-    maxWordWidth = 0;
-    maxWordCount = 0;
-    for (int m = 0; m < GetMemoryCount(); ++m) {
-        maxWordWidth = std::max(maxWordWidth, GetWordWidth(m));
-        maxWordCount = std::max(maxWordCount, GetWordCount(m));
-    }
-    const std::size_t imageSize = static_cast<std::size_t>(GetMemoryCount()) * maxWordCount * maxWordWidth;
-    data.assign(imageSize, 0);
-    verifyData.assign(imageSize, 0);
+    AllocateImage();
 
     CreateActionWindow();
     CreateBitAliasWindow();
@@ -129,8 +120,7 @@ void Device::Detach() {
     CloseLogWindow();
     CloseSettingsWindow();
     CloseMemoryWindows();
-    std::vector<unsigned char>().swap(data);
-    std::vector<unsigned char>().swap(verifyData);
+    ReleaseImage();
 }
 
 void Device::CreateActionWindow() {
@@ -156,10 +146,7 @@ void Device::CreateActionWindow() {
 
 void Device::CreateBitAliasWindow() {
     bitAliasProperties.clear();
-    bitAliasMemory.clear();
-    bitAliasWord.clear();
-    bitAliasFirstBit.clear();
-    bitAliasBitCount.clear();
+    ClearBitAliasRows();
     CreateBitAliases();
     if (bitAliasProperties.empty()) return;
 
@@ -252,10 +239,7 @@ void Device::CloseBitAliasWindow() {
     bitAliasWindow = nullptr;
     // The grid owned the properties; keep no pointers to them.
     bitAliasProperties.clear();
-    bitAliasMemory.clear();
-    bitAliasWord.clear();
-    bitAliasFirstBit.clear();
-    bitAliasBitCount.clear();
+    ClearBitAliasRows();
 }
 
 void Device::CloseHintWindow() {
@@ -317,8 +301,11 @@ void Device::HideAllWindows() {
 }
 
 void Device::Log(const wxString& text) {
-    if (!logWindow) return;
-    logWindow->AddLine(wxDateTime::Now().Format("%X") + " " + text);
+    AddLine(TimeStamped(text));
+}
+
+void Device::AddLine(const wxString& line) {
+    if (logWindow) logWindow->AddLine(line);
 }
 
 void Device::SaveLog(const wxString& path) {

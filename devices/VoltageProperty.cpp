@@ -1,10 +1,9 @@
 #include "VoltageProperty.h"
 
-#include <cmath>
-
 #include <wx/propgrid/propgrid.h>
 
 #include "OperationHelpers.h"
+#include "VoltageText.h"
 
 VoltageProperty::VoltageProperty(const wxString& label, const wxString& name, double volts,
                                  const wxString& chipName, int32_t lowestMillivolts,
@@ -15,13 +14,8 @@ VoltageProperty::VoltageProperty(const wxString& label, const wxString& name, do
       highest(highestMillivolts) {}
 
 bool VoltageProperty::StringToValue(wxVariant& variant, const wxString& text, int) const {
-    wxString number = text;
-    number.Trim(true).Trim(false);
-    if (number.EndsWith("V") || number.EndsWith("v")) number.RemoveLast().Trim(true);
-    // One comma and no point is a decimal comma.
-    if (number.Freq(',') == 1 && number.Freq('.') == 0) number.Replace(",", ".");
     double volts = 0;
-    if (number.empty() || !number.ToCDouble(&volts) || !std::isfinite(volts)) {
+    if (!ParseVolts(text, volts)) {
         variant.MakeNull();
         return true;
     }

@@ -1,8 +1,6 @@
-// The 24LC02's Write, Read and Verify against the simulated box: the whole
-// log, the editor and the chip image on the bench.
+// The 24LC02 end to end in a real frame: Write with verify, Read, a refused
+// open and a failed read, from the action to the editor and the chip image.
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 #include "Device24LC02.h"
 #include "DeviceOnBench.h"
@@ -31,11 +29,6 @@ const Lines readLines = {"OPEN_OK",
                          "I2CStop: OK",
                          "CLOSE_OK",
                          "Read done."};
-
-std::vector<unsigned char> Inverted(std::vector<unsigned char> bytes) {
-    for (auto& byte : bytes) byte = static_cast<unsigned char>(~byte);
-    return bytes;
-}
 }  // namespace
 
 TEST(Device24LC02, WriteWithVerifyPutsTheEditorOnTheChip) {
@@ -48,16 +41,6 @@ TEST(Device24LC02, WriteWithVerifyPutsTheEditorOnTheChip) {
     EXPECT_EQ(box.Editor(), Pattern(256, 2));
 }
 
-TEST(Device24LC02, WriteWithoutVerify) {
-    DeviceOnBench box(bench);
-    box.Attach<Device24LC02>();
-    box.SetSetting("VerifyAfterWrite", false);
-    box.Editor() = Pattern(256, 12);
-    box.Run("Write");
-    EXPECT_EQ(box.TakeLog(), writeLines);
-    EXPECT_EQ(box.Chip(), Pattern(256, 12));
-}
-
 TEST(Device24LC02, ReadPutsTheChipIntoTheEditor) {
     DeviceOnBench box(bench, Pattern(256, 3));
     auto& device = box.Attach<Device24LC02>();
@@ -65,36 +48,6 @@ TEST(Device24LC02, ReadPutsTheChipIntoTheEditor) {
     EXPECT_EQ(box.TakeLog(), readLines);
     EXPECT_EQ(box.Editor(), Pattern(256, 3));
     EXPECT_EQ(device.data, Pattern(256, 3));
-}
-
-TEST(Device24LC02, VerifyLogsEveryDifference) {
-    struct Case {
-        const char* what;
-        std::vector<unsigned char> chip, editor;
-    };
-    std::vector<unsigned char> oneDifferent(256, 0);
-    oneDifferent[0x1F] = 0x34;
-    std::vector<unsigned char> oneExpected(256, 0);
-    oneExpected[0x1F] = 0x12;
-    const std::vector<Case> cases = {
-        {"one byte", oneDifferent, oneExpected},
-        {"every byte", Pattern(256, 4), Inverted(Pattern(256, 4))},
-        {"none", Pattern(256, 5), Pattern(256, 5)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DeviceOnBench box(bench, c.chip);
-        box.Attach<Device24LC02>();
-        box.Editor() = c.editor;
-        box.Run("Verify");
-        const Lines differences = ByteDifferences(c.editor, c.chip);
-        EXPECT_EQ(box.TakeLog(),
-                  readLines + differences +
-                      Lines{differences.empty() ? "Verification OK." : "Verification failed."});
-        EXPECT_EQ(box.Chip(), c.chip);
-        EXPECT_EQ(box.Editor(), c.editor);
-    }
-    EXPECT_EQ(ByteDifferences(oneExpected, oneDifferent), Lines{"address 0x1F: expected 0x12, read 0x34"});
 }
 
 TEST(Device24LC02, RefusedOpenEndsTheActionAndKeepsTheEditor) {
@@ -114,58 +67,6 @@ TEST(Device24LC02, RefusedOpenEndsTheActionAndKeepsTheEditor) {
         EXPECT_EQ(box.Editor(), Pattern(256, 7));
         EXPECT_EQ(box.Chip(), Pattern(256, 6));
     }
-}
-
-// Every answer after the tripped supply is the fatal flag: nothing of it is a
-// byte of the chip, so the read fails and the editor keeps the user's bytes.
-TEST(Device24LC02, OverCurrentFailsTheReadAndKeepsTheEditor) {
-    DeviceOnBench box(bench + "supply_current_ma = 50\n", Pattern(256, 13));
-    auto& device = box.Attach<Device24LC02>();
-    box.Editor() = Pattern(256, 14);
-    box.Run("Read");
-    const std::string fatal = "FATAL_OVERCURRENTVDD";
-    EXPECT_EQ(
-        box.TakeLog(),
-        (Lines{"OPEN_OK", "PoweronVdd: POWERON_OCURR", "I2CSetSpeed: " + fatal, "I2CStart: " + fatal,
-               "I2C control byte: " + fatal, "I2C word address: " + fatal, "I2CStart: " + fatal,
-               "I2C control byte: " + fatal, "Data read failed", "I2CStop: " + fatal, fatal, "Read done."}));
-    EXPECT_EQ(box.Editor(), Pattern(256, 14));
-    EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
-    EXPECT_EQ(box.Chip(), Pattern(256, 13));
-}
-
-TEST(Device24LC02, SupplySettingReachesTheLibraryInTruncatedMillivolts) {
-    const std::vector<std::pair<double, const char*>> cases = {
-        {5, "POWERON_OK"},
-        {0, "POWERON_WRONG_LEVEL"},
-        {4.9999, "POWERON_OK"},
-        {5.5009, "POWERON_OK"},  // 5500 mV, the box's highest; rounding would give 5501
-        {1.7999, "POWERON_WRONG_LEVEL"},
-        {1e12, "POWERON_WRONG_LEVEL"},
-        {-3.3, "POWERON_WRONG_LEVEL"},
-        {std::nan(""), "POWERON_WRONG_LEVEL"},
-    };
-    for (const auto& [volts, answer] : cases) {
-        SCOPED_TRACE(volts);
-        DeviceOnBench box(bench);
-        box.Attach<Device24LC02>();
-        box.SetSetting("SupplyVoltage", volts);
-        box.Run("Read");
-        const Lines log = box.TakeLog();
-        ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(log[1], std::string("PoweronVdd: ") + answer);
-        EXPECT_EQ(log.back(), "Read done.");
-    }
-}
-
-TEST(Device24LC02, WriteProtectedChipIsCaughtByVerify) {
-    DeviceOnBench box(bench + "write_protect = true\n", Pattern(256, 8));
-    box.Attach<Device24LC02>();
-    box.Editor() = Pattern(256, 9);
-    box.Run("Write");
-    EXPECT_EQ(box.TakeLog(), writeLines + readLines + ByteDifferences(Pattern(256, 9), Pattern(256, 8)) +
-                                 Lines{"Verification failed."});
-    EXPECT_EQ(box.Chip(), Pattern(256, 8));
 }
 
 // The box vanishes after the open, the five step answers and 100 data answers.

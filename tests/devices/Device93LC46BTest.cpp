@@ -1,6 +1,5 @@
-// The 93LC46B's Write, Read and Verify against the simulated box: the whole
-// log, the editor (words high byte first) and the chip image on the bench
-// (words low byte first).
+// The 93LC46B end to end in a real frame: Write with verify and Read, with the
+// editor (words high byte first) and the chip image (words low byte first).
 #include <gtest/gtest.h>
 
 #include "Device93LC46B.h"
@@ -46,16 +45,6 @@ TEST(Device93LC46B, WriteWithVerifyPutsTheEditorWordsOnTheChip) {
     EXPECT_EQ(box.Editor(), editor);
 }
 
-TEST(Device93LC46B, WriteWithoutVerify) {
-    DeviceOnBench box(bench);
-    box.Attach<Device93LC46B>();
-    box.SetSetting("VerifyAfterWrite", false);
-    box.Editor() = Pattern(128, 3);
-    box.Run("Write");
-    EXPECT_EQ(box.TakeLog(), writeLines);
-    EXPECT_EQ(box.Chip(), SwapWordBytes(Pattern(128, 3)));
-}
-
 TEST(Device93LC46B, ReadShowsTheChipWordsHighByteFirst) {
     Bytes chip = Pattern(128, 4);
     chip[0] = 0x34;  // word 0 = 0x1234
@@ -68,111 +57,4 @@ TEST(Device93LC46B, ReadShowsTheChipWordsHighByteFirst) {
     EXPECT_EQ(box.Editor()[0], 0x12);
     EXPECT_EQ(box.Editor()[1], 0x34);
     EXPECT_EQ(box.Editor(), SwapWordBytes(chip));
-}
-
-TEST(Device93LC46B, VerifyLogsEveryDifferingWord) {
-    struct Case {
-        const char* what;
-        int word;
-        unsigned char editorHigh, editorLow, chipHigh, chipLow;
-        Lines differences;
-    };
-    const std::vector<Case> cases = {
-        {"low byte", 5, 0xAB, 0xCD, 0xAB, 0xCC, {"address 0x05: expected 0xABCD, read 0xABCC"}},
-        {"high byte", 63, 0x12, 0x34, 0x92, 0x34, {"address 0x3F: expected 0x1234, read 0x9234"}},
-        {"none", 7, 0x55, 0xAA, 0x55, 0xAA, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Bytes chip = Pattern(128, 5);
-        chip[2 * c.word] = c.chipLow;
-        chip[2 * c.word + 1] = c.chipHigh;
-        Bytes editor = SwapWordBytes(Pattern(128, 5));
-        editor[2 * c.word] = c.editorHigh;
-        editor[2 * c.word + 1] = c.editorLow;
-        DeviceOnBench box(bench, chip);
-        box.Attach<Device93LC46B>();
-        box.Editor() = editor;
-        box.Run("Verify");
-        EXPECT_EQ(box.TakeLog(),
-                  readLines + c.differences +
-                      Lines{c.differences.empty() ? "Verification OK." : "Verification failed."});
-        EXPECT_EQ(box.Chip(), chip);
-        EXPECT_EQ(box.Editor(), editor);
-    }
-}
-
-TEST(Device93LC46B, RefusedOpenEndsTheActionAndKeepsTheEditor) {
-    const std::vector<std::pair<const char*, Lines>> cases = {
-        {"Write", {"OPEN_NOTFOUND", "Cannot open programmer."}},
-        {"Read", {"OPEN_NOTFOUND", "Cannot open programmer."}},
-        {"Verify", {"OPEN_NOTFOUND", "Cannot open programmer.", "Verification failed."}},
-    };
-    for (const auto& [action, lines] : cases) {
-        SCOPED_TRACE(action);
-        DeviceOnBench box(bench, Pattern(128, 6));
-        box.library.programmerSN = 0x123456;
-        box.Attach<Device93LC46B>();
-        box.Editor() = Pattern(128, 7);
-        box.Run(action);
-        EXPECT_EQ(box.TakeLog(), lines);
-        EXPECT_EQ(box.Editor(), Pattern(128, 7));
-        EXPECT_EQ(box.Chip(), Pattern(128, 6));
-    }
-}
-
-// A box whose supply reaches only so far: a Write with verify shows which
-// setting each half uses and that the volts are truncated, not rounded. A
-// read-back without its supply reads nothing, and the Verify fails.
-TEST(Device93LC46B, WriteUsesTheWriteSupplyAndTheReadBackTheReadSupply) {
-    struct Case {
-        double writeVolts, readVolts;
-        int boxMillivolts;
-        bool written, readBack;
-    };
-    const std::vector<Case> cases = {
-        {5.0, 2.5, 5500, true, true},  {5.5009, 2.5009, 5500, true, true}, {4.0009, 4.0009, 4000, true, true},
-        {5.0, 3.3, 4000, false, true}, {3.3, 5.0, 4000, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.writeVolts << " V write, " << c.readVolts
-                                        << " V read, box up to " << c.boxMillivolts << " mV");
-        const Bytes before = Pattern(128, 8);
-        const Bytes editor = Pattern(128, 9);
-        DeviceOnBench box(bench + "vdd_max_mv = " + std::to_string(c.boxMillivolts) + "\n", before);
-        auto& device = box.Attach<Device93LC46B>();
-        box.SetSetting("SupplyVoltageWrite", c.writeVolts);
-        box.SetSetting("SupplyVoltageRead", c.readVolts);
-        box.Editor() = editor;
-        box.Run("Write");
-        const Lines log = box.TakeLog();
-        ASSERT_GE(log.size(), 10u);
-        EXPECT_EQ(log[2], c.written ? "PoweronVdd: POWERON_OK" : "PoweronVdd: POWERON_WRONG_LEVEL");
-        EXPECT_EQ(log[8], c.readBack ? "PoweronVdd: POWERON_OK" : "PoweronVdd: POWERON_WRONG_LEVEL");
-        EXPECT_EQ(log[9], c.readBack ? "SetGPIOAnswer: OK" : "Data read failed");
-        const Bytes chip = box.Chip();
-        EXPECT_EQ(chip, c.written ? SwapWordBytes(editor) : before);
-        EXPECT_EQ(device.verifyData, c.readBack ? chip : Bytes(128, 0));
-        EXPECT_EQ(log.back(), c.written && c.readBack ? "Verification OK." : "Verification failed.");
-        EXPECT_EQ(box.Editor(), editor);
-    }
-}
-
-// The box vanishes after the open, the two step answers and 50 of the 128 data answers.
-TEST(Device93LC46B, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
-    const Lines failedRead = {"OPEN_OK",          "SetGPIOAnswer: OK",      "PoweronVdd: POWERON_OK",
-                              "Data read failed", "SetGPIOAnswer: UNKNOWN", "UNKNOWN",
-                              "Read done."};
-    for (const char* action : {"Read", "Verify"}) {
-        SCOPED_TRACE(action);
-        DeviceOnBench box(bench + "unplug_after = 53\n", Pattern(128, 10));
-        auto& device = box.Attach<Device93LC46B>();
-        box.Editor() = Pattern(128, 11);
-        box.Run(action);
-        EXPECT_EQ(box.TakeLog(),
-                  std::string(action) == "Read" ? failedRead : failedRead + Lines{"Verification failed."});
-        EXPECT_EQ(box.Editor(), Pattern(128, 11));
-        EXPECT_EQ(device.data, Bytes(128, 0));
-        EXPECT_EQ(device.verifyData, Bytes(128, 0));
-    }
 }

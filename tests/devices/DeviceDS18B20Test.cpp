@@ -1,4 +1,4 @@
-// The DS18B20's temperature read against the simulated box.
+// The DS18B20 end to end in a real frame: the temperature in the log.
 #include <gtest/gtest.h>
 
 #include "DeviceDS18B20.h"
@@ -44,19 +44,6 @@ TEST(DeviceDS18B20, TemperaturesAsTheChipEncodesThem) {
     }
 }
 
-TEST(DeviceDS18B20, ParasitePowerReadsTheTemperature) {
-    EXPECT_EQ(ReadOn("[box 18B020]\nchip = DS18B20\nparasite = true\ntemperature = 21.5\n"),
-              ReadLog("Temperature: 21.5 degrees C"));
-}
-
 TEST(DeviceDS18B20, NothingConnected) {
     EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), ReadLog("1Wire: ERROR, device not present."));
-}
-
-TEST(DeviceDS18B20, RefusedOpen) {
-    DeviceOnBench box("[box 18B020]\nchip = DS18B20\n");
-    box.library.programmerSN = 0x42;
-    box.Attach<DeviceDS18B20>();
-    box.Run("Read");
-    EXPECT_EQ(box.TakeLog(), (Lines{"OPEN_NOTFOUND", "Cannot open programmer."}));
 }

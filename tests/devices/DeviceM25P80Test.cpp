@@ -1,5 +1,5 @@
-// The M25P80's Read of the whole 1 MiB flash against the simulated box: the
-// whole log, the editor, the image and the four bit aliases.
+// The M25P80 end to end in a real frame: the whole 1 MiB Read into the
+// editor, the image and the four bit aliases, and a failed one.
 #include <gtest/gtest.h>
 
 #include <wx/propgrid/props.h>
@@ -62,17 +62,6 @@ TEST(DeviceM25P80, ReadPutsTheWholeChipIntoTheEditorAndTheBitAliases) {
         EXPECT_TRUE(box.Editor() == expected);
         EXPECT_EQ(BitAliasTexts(device), c.aliases);
     }
-}
-
-TEST(DeviceM25P80, RefusedOpenEndsTheReadAndKeepsTheEditor) {
-    DeviceOnBench box(bench, Pattern(chipSize, 4));
-    box.library.programmerSN = 0x123456;
-    auto& device = box.Attach<DeviceM25P80>();
-    box.Editor() = Pattern(chipSize, 5);
-    box.Run("Read");
-    EXPECT_EQ(box.TakeLog(), (Lines{"OPEN_NOTFOUND", "Cannot open programmer."}));
-    EXPECT_TRUE(box.Editor() == Pattern(chipSize, 5));
-    EXPECT_TRUE(device.data == Bytes(chipSize, 0));
 }
 
 // The box vanishes after the four step answers and three blocks and a bit of data.

@@ -8,8 +8,6 @@
 
 #include "BitOrder.h"
 
-class wxFloatProperty;
-
 // The current limit every action passes to QPoweronVdd, in microamperes.
 constexpr int32_t supplyCurrentLimit = 20000;
 // The supply of the devices that have no voltage setting.
@@ -19,9 +17,6 @@ constexpr int32_t defaultSupplyMillivolts = 3300;
 // defined: beyond the 32-bit range it saturates, NaN gives the lowest value,
 // and the library then answers that the level is wrong.
 int32_t VoltsToMillivolts(double volts);
-
-// The millivolts of a voltage setting; 3.3 V while the setting does not exist.
-int32_t SettingMillivolts(wxFloatProperty* setting);
 
 // Whether an answer is a data byte of its bus: a byte read on I2C, a byte
 // shifted in, a byte read on 1-Wire. Status words (an acknowledge, a presence

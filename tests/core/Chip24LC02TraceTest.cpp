@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "Device24LC02.h"
-#include "DeviceOnBench.h"
+#include "ChipOnBench.h"
 
 namespace {
 std::string Output(const std::string& command) {
@@ -19,9 +18,9 @@ std::string Output(const std::string& command) {
 }
 }  // namespace
 
-TEST(Device24LC02Trace, SigrokSeesPageWritesAndOneSequentialRead) {
-    DeviceOnBench box("[bench]\ntrace = trace.vcd\n[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n");
-    box.Attach<Device24LC02>();
+TEST(Chip24LC02Trace, SigrokSeesPageWritesAndOneSequentialRead) {
+    ChipOnBench box("[bench]\ntrace = trace.vcd\n[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n");
+    box.Attach(ChipCatalogue::Eeprom24LC02());
     box.Editor() = Pattern(256, 13);
     box.Run("Write");
     box.library.Unload();

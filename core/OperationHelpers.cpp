@@ -1,7 +1,5 @@
 #include "OperationHelpers.h"
 
-#include <wx/propgrid/props.h>
-
 #include <cmath>
 #include <limits>
 
@@ -22,10 +20,6 @@ int32_t VoltsToMillivolts(double volts) {
     if (millivolts <= lowest) return std::numeric_limits<int32_t>::min();
     if (millivolts >= highest) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(millivolts);
-}
-
-int32_t SettingMillivolts(wxFloatProperty* setting) {
-    return VoltsToMillivolts(setting ? setting->GetValue().GetDouble() : 3.3);
 }
 
 bool IsI2CDataAnswer(uint32_t answer) {

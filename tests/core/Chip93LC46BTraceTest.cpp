@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "Device93LC46B.h"
-#include "DeviceOnBench.h"
+#include "ChipOnBench.h"
 
 namespace {
 std::string Output(const std::string& command) {
@@ -18,7 +17,7 @@ std::string Output(const std::string& command) {
     return output;
 }
 
-std::string Decoded(DeviceOnBench& box, const char* action) {
+std::string Decoded(ChipOnBench& box, const char* action) {
     box.Run(action);
     box.library.Unload();
     return Output(
@@ -38,17 +37,17 @@ std::string DataLine(const std::vector<unsigned char>& chipImage, int w) {
 const std::string bench = "[bench]\ntrace = trace.vcd\n[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n";
 }  // namespace
 
-TEST(Device93LC46BTrace, SigrokSeesOneReadOfAllWords) {
-    DeviceOnBench box(bench, Pattern(128, 14));
-    box.Attach<Device93LC46B>();
+TEST(Chip93LC46BTrace, SigrokSeesOneReadOfAllWords) {
+    ChipOnBench box(bench, Pattern(128, 14));
+    box.Attach(ChipCatalogue::Eeprom93LC46B());
     std::string expected = Line("Read word") + Line("Address: 0x0000");
     for (int w = 0; w < 64; ++w) expected += DataLine(Pattern(128, 14), w);
     EXPECT_EQ(Decoded(box, "Read"), expected);
 }
 
-TEST(Device93LC46BTrace, SigrokSeesWriteEnableAndSixtyFourWordWrites) {
-    DeviceOnBench box(bench, Pattern(128, 15));
-    box.Attach<Device93LC46B>();
+TEST(Chip93LC46BTrace, SigrokSeesWriteEnableAndSixtyFourWordWrites) {
+    ChipOnBench box(bench, Pattern(128, 15));
+    box.Attach(ChipCatalogue::Eeprom93LC46B());
     box.SetSetting("VerifyAfterWrite", false);
     box.Editor() = Pattern(128, 16);
     // The editor shows words high byte first: word w is editor bytes 2w, 2w + 1.

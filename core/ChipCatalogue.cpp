@@ -1,0 +1,175 @@
+#include "ChipCatalogue.h"
+
+#include "I2CEepromSequence.h"
+#include "MicrowireEepromSequence.h"
+#include "OneWireThermometerSequence.h"
+#include "SpiFlashSequence.h"
+
+namespace {
+const I2CEepromSequence i2cEeprom;
+const MicrowireEepromSequence microwireEeprom;
+const SpiFlashSequence spiFlash;
+const OneWireThermometerSequence oneWireThermometer;
+
+const std::vector<ActionRow> eepromActions = {
+    {"Write", "&Write\tF5", ActionKind::Write},
+    {"Read", "&Read\tF6", ActionKind::Read},
+    {"Verify", "&Verify\tF7", ActionKind::Verify},
+};
+
+// Both EEPROMs work from 2.5 V to 5.5 V (their 24AA02 and 93AA46B relatives
+// go lower, the 93C46B only from 4.5 V).
+constexpr int32_t eepromLowestMillivolts = 2500;
+constexpr int32_t eepromHighestMillivolts = 5500;
+const SettingRow verifyAfterWrite = {SettingKind::Flag, "VerifyAfterWrite", "Verify After Write", 1, 0, 0};
+
+SettingRow EepromVoltage(const char* name, const char* label) {
+    return {SettingKind::Voltage, name, label, 3.3, eepromLowestMillivolts, eepromHighestMillivolts};
+}
+}  // namespace
+
+namespace ChipCatalogue {
+
+const ChipDescription& Eeprom24LC02() {
+    static const ChipDescription chip = {
+        "24LC02",
+        "I2C serial EEPROM 2048 bits (x8)",
+        "Device pinout (PDIP/SOIC/TSSOP/MSOP package):\n"
+        "1 ... A0\n"
+        "2 ... A1\n"
+        "3 ... A2\n"
+        "4 ... VSS\n"
+        "5 ... SDA\n"
+        "6 ... SCL\n"
+        "7 ... WP\n"
+        "8 ... VCC\n"
+        "\n"
+        "Connection to BEXIL:\n"
+        "SDA    <-> D\n"
+        "SCL    <-> C\n"
+        "VSS    <-> VSS\n"
+        "VDD    <-> VDD\n",
+        {{1, 256}},
+        eepromActions,
+        3,
+        {EepromVoltage("SupplyVoltage", "Supply Voltage"), verifyAfterWrite},
+        {},
+        &i2cEeprom,
+    };
+    return chip;
+}
+
+const ChipDescription& Eeprom93LC46B() {
+    static const ChipDescription chip = {
+        "93LC46B",
+        "1kbit Microwire Compatible Serial EEPROM (x16)",
+        "Device pinout (PDIP/SOIC/TSSOP/MSOP package):\n"
+        "1 ... CS\n"
+        "2 ... CLK\n"
+        "3 ... DI\n"
+        "4 ... DO\n"
+        "5 ... VSS\n"
+        "6 ... NC\n"
+        "7 ... NC\n"
+        "8 ... VCC\n"
+        "\n"
+        "Connection to BEXIL:\n"
+        "CS     <-> P\n"
+        "VCC    <-> VDD\n"
+        "VSS    <-> GND\n"
+        "DI     <-> D\n"
+        "CLK    <-> C\n"
+        "DO     <-> I\n",
+        {{2, 64}},
+        eepromActions,
+        3,
+        {EepromVoltage("SupplyVoltageRead", "Supply Voltage Read"),
+         EepromVoltage("SupplyVoltageWrite", "Supply Voltage Write"), verifyAfterWrite},
+        {},
+        &microwireEeprom,
+    };
+    return chip;
+}
+
+const ChipDescription& FlashM25P80() {
+    static const ChipDescription chip = {
+        "M25P80",
+        "SPI serial FLASH 8 Mbit",
+        "Device pinout (SO8/VFQFPN package):\n"
+        "1 ... S#\n"
+        "2 ... DQ1\n"
+        "3 ... W#\n"
+        "4 ... VSS\n"
+        "5 ... DQ0\n"
+        "6 ... C\n"
+        "7 ... HOLD#\n"
+        "8 ... VCC\n"
+        "\n"
+        "Connection to BEXIL:\n"
+        "S#     <-> P\n"
+        "VCC    <-> VDD\n"
+        "VSS    <-> GND\n"
+        "DQ0    <-> D\n"
+        "C      <-> C\n"
+        "DQ1    <-> I\n"
+        "W#     <-> VDD\n"
+        "HOLD#  <-> VDD\n",
+        {{1, 1048576}},
+        {{"Read", "&Read\tF6", ActionKind::Read}},
+        1,
+        {},
+        {{0, 0, 0, 8, "first byte"},
+         {0, 1, 0, 8, "second byte"},
+         {0, 2, 7, 1, "bit 7 of third byte"},
+         {0, 1048575, 0, 8, "last byte"}},
+        &spiFlash,
+    };
+    return chip;
+}
+
+const ChipDescription& ThermometerDS18B20() {
+    static const ChipDescription chip = {
+        "DS18B20",
+        "1-wire thermometer",
+        "Device pinout (TO-92 package):\n"
+        "1 ... GND\n"
+        "2 ... DQ\n"
+        "3 ... VDD\n"
+        "\n"
+        "Connection to BEXIL (parasite-powered mode):\n"
+        "GND    <-> GND\n"
+        "DQ     <-> P\n"
+        "VDD    <-> GND\n"
+        "\n"
+        "Connection to BEXIL (external supply mode):\n"
+        "GND    <-> GND\n"
+        "DQ     <-> P\n"
+        "VDD    <-> VDD\n",
+        {},
+        {{"Read", "&Read\tF6", ActionKind::ReadTemperature}},
+        1,
+        {},
+        {},
+        &oneWireThermometer,
+    };
+    return chip;
+}
+
+const ChipDescription& PlainDevice() {
+    static const ChipDescription chip = {"Device", "", "", {{1, 16}}, {}, 2, {}, {}, nullptr};
+    return chip;
+}
+
+const std::vector<const ChipDescription*>& Chips() {
+    static const std::vector<const ChipDescription*> chips = {&Eeprom24LC02(), &Eeprom93LC46B(),
+                                                              &FlashM25P80(), &ThermometerDS18B20()};
+    return chips;
+}
+
+const ChipDescription* Find(const wxString& name) {
+    for (const ChipDescription* chip : Chips())
+        if (name.IsSameAs(chip->name, false)) return chip;
+    return nullptr;
+}
+
+}  // namespace ChipCatalogue

@@ -1,0 +1,96 @@
+#include "ChipProgrammer.h"
+
+#include "ChipSequence.h"
+#include "DeviceModel.h"
+#include "ProgrammerSession.h"
+
+namespace {
+// Slot bytes, least significant first, as one number.
+uint32_t WordValue(const unsigned char* slot, int width) {
+    uint32_t value = 0;
+    for (int k = width - 1; k >= 0; --k) value = (value << 8) | slot[k];
+    return value;
+}
+
+// Upper-case hexadecimal with at least this many digits.
+wxString Hex(uint32_t value, int digits) {
+    wxString text = wxString::Format("%X", value);
+    while (static_cast<int>(text.length()) < digits) text.Prepend("0");
+    return text;
+}
+}  // namespace
+
+ChipProgrammer::ChipProgrammer(DeviceModel& model, ProgrammerSession& programmerSession)
+    : device(model), session(programmerSession) {}
+
+ActionOutcome ChipProgrammer::Run(ActionKind kind) {
+    switch (kind) {
+        case ActionKind::Write:
+            return Write();
+        case ActionKind::Read:
+            return Read();
+        case ActionKind::Verify:
+            return Verify();
+        case ActionKind::ReadTemperature:
+            return ReadTemperature();
+    }
+    return {ActionOutcome::READ_FAILED, {}, {}};
+}
+
+ActionOutcome ChipProgrammer::Write() {
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    device.TakeUserImage();
+    const bool confirmed = device.Chip().sequence->WriteOpened(session, device);
+    session.Log("Write done.");
+    if (device.settingValues.Flag("VerifyAfterWrite", true)) return Verify();
+    return {confirmed ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
+}
+
+ActionOutcome ChipProgrammer::ReadChip(bool intoData) {
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    std::vector<unsigned char>& target = intoData ? device.data : device.verifyData;
+    const bool read = device.Chip().sequence->ReadOpened(session, device, target);
+    session.Log("Read done.");
+    return {read ? ActionOutcome::DONE : ActionOutcome::READ_FAILED, {}, {}};
+}
+
+ActionOutcome ChipProgrammer::Read() {
+    ActionOutcome outcome = ReadChip(true);
+    // Only bytes that came from the chip are shown: a failed read keeps the
+    // user's unsaved edits.
+    if (outcome.Succeeded()) device.ShowImage();
+    return outcome;
+}
+
+ActionOutcome ChipProgrammer::Verify() {
+    ActionOutcome outcome = ReadChip(false);
+    if (!outcome.Succeeded()) {
+        session.Log("Verification failed.");
+        return outcome;
+    }
+    device.TakeUserImage();
+    for (int m = 0; m < device.GetMemoryCount(); ++m) {
+        const int width = device.GetWordWidth(m);
+        for (int w = 0; w < device.GetWordCount(m); ++w) {
+            const std::size_t slot = device.SlotOffset(m, w);
+            const uint32_t expected = WordValue(&device.data[slot], width);
+            const uint32_t read = WordValue(&device.verifyData[slot], width);
+            if (expected == read) continue;
+            // The address is the word index.
+            session.Log(wxString::Format("address 0x%02X: expected 0x", w) + Hex(expected, 2 * width) +
+                        ", read 0x" + Hex(read, 2 * width));
+            outcome.differences.push_back({m, w, width, expected, read});
+        }
+    }
+    if (!outcome.differences.empty()) outcome.result = ActionOutcome::DIFFERENT;
+    session.Log(outcome.Succeeded() ? "Verification OK." : "Verification failed.");
+    return outcome;
+}
+
+ActionOutcome ChipProgrammer::ReadTemperature() {
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    ActionOutcome outcome;
+    outcome.temperature = device.Chip().sequence->MeasureOpened(session, device);
+    if (!outcome.temperature) outcome.result = ActionOutcome::NOT_PRESENT;
+    return outcome;
+}

@@ -1,0 +1,33 @@
+// The actions of a chip on its device model: Write (and the verification
+// after it), Read, Verify and the thermometer's Read, each one box session
+// with its closing message in the log.
+#ifndef BEXIL_CHIP_PROGRAMMER_H
+#define BEXIL_CHIP_PROGRAMMER_H
+
+#include "ActionOutcome.h"
+#include "ChipDescription.h"
+
+class DeviceModel;
+class ProgrammerSession;
+
+class ChipProgrammer {
+  public:
+    ChipProgrammer(DeviceModel& device, ProgrammerSession& session);
+
+    ActionOutcome Run(ActionKind kind);
+    // Verifies afterwards unless the chip's VerifyAfterWrite setting is off.
+    ActionOutcome Write();
+    // The image changes only when every byte came from the chip.
+    ActionOutcome Read();
+    // Reads the chip into verifyData and logs every word that differs from the image.
+    ActionOutcome Verify();
+    ActionOutcome ReadTemperature();
+
+  private:
+    ActionOutcome ReadChip(bool intoData);
+
+    DeviceModel& device;
+    ProgrammerSession& session;
+};
+
+#endif

@@ -1,0 +1,13 @@
+#include "ChipSequence.h"
+
+bool ChipSequence::WriteOpened(ProgrammerSession&, DeviceModel&) const {
+    return false;
+}
+
+bool ChipSequence::ReadOpened(ProgrammerSession&, DeviceModel&, std::vector<unsigned char>&) const {
+    return false;
+}
+
+std::optional<double> ChipSequence::MeasureOpened(ProgrammerSession&, DeviceModel&) const {
+    return std::nullopt;
+}

@@ -1,0 +1,197 @@
+#include "DeviceModel.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int defaultWordWidth = 1;
+constexpr int defaultWordCount = 16;
+
+int HexDigitValue(wxUniChar c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c.GetValue() - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c.GetValue() - 'a') + 10;
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c.GetValue() - 'A') + 10;
+    return -1;
+}
+}  // namespace
+
+DeviceModel::DeviceModel(const ChipDescription& description)
+    : settingValues(description.settings), chipDescription(description) {}
+
+DeviceModel::~DeviceModel() = default;
+
+wxString DeviceModel::GetName() {
+    return chipDescription.name;
+}
+wxString DeviceModel::GetDescription() {
+    return chipDescription.description;
+}
+wxString DeviceModel::GetHint() {
+    return chipDescription.hint;
+}
+int DeviceModel::GetMemoryCount() {
+    return static_cast<int>(chipDescription.memories.size());
+}
+int DeviceModel::GetWordWidth(int m) {
+    if (m < 0 || m >= static_cast<int>(chipDescription.memories.size())) return defaultWordWidth;
+    return chipDescription.memories[static_cast<std::size_t>(m)].wordWidth;
+}
+int DeviceModel::GetWordCount(int m) {
+    if (m < 0 || m >= static_cast<int>(chipDescription.memories.size())) return defaultWordCount;
+    return chipDescription.memories[static_cast<std::size_t>(m)].wordCount;
+}
+
+int DeviceModel::GetMemoryOffset(int n) {
+    int offset = 0;
+    for (int i = 0; i < n; ++i) offset += GetWordCount(i) * GetWordWidth(i);
+    return offset;
+}
+
+wxString DeviceModel::GetMemoryName(int m) {
+    if (GetMemoryCount() == 1) return "Data";
+    return wxString::Format("Memory %d", m);
+}
+
+void DeviceModel::AllocateImage() {
+    maxWordWidth = 0;
+    maxWordCount = 0;
+    for (int m = 0; m < GetMemoryCount(); ++m) {
+        maxWordWidth = std::max(maxWordWidth, GetWordWidth(m));
+        maxWordCount = std::max(maxWordCount, GetWordCount(m));
+    }
+    const std::size_t imageSize = static_cast<std::size_t>(GetMemoryCount()) * maxWordCount * maxWordWidth;
+    data.assign(imageSize, 0);
+    verifyData.assign(imageSize, 0);
+}
+
+void DeviceModel::ReleaseImage() {
+    std::vector<unsigned char>().swap(data);
+    std::vector<unsigned char>().swap(verifyData);
+}
+
+void DeviceModel::ClearData() {
+    std::fill(data.begin(), data.end(), 0);
+}
+
+int DeviceModel::GetBit(int m, int w, int bit) {
+    const unsigned char byte = data[SlotOffset(m, w) + bit / 8];
+    return (byte >> (bit % 8)) & 1;
+}
+
+void DeviceModel::SetBit(int m, int w, int bit, int value) {
+    unsigned char& byte = data[SlotOffset(m, w) + bit / 8];
+    const auto mask = static_cast<unsigned char>(1u << (bit % 8));
+    byte = static_cast<unsigned char>(byte & ~mask);
+    if (value != 0) byte = static_cast<unsigned char>(byte | mask);
+}
+
+template <typename Visit>
+void DeviceModel::ForEachWord(Visit visit) {
+    std::size_t fileOffset = 0;
+    for (int m = 0; m < GetMemoryCount(); ++m) {
+        const auto width = static_cast<std::size_t>(GetWordWidth(m));
+        for (int w = 0; w < GetWordCount(m); ++w) {
+            visit(SlotOffset(m, w), fileOffset, width);
+            fileOffset += width;
+        }
+    }
+}
+
+std::vector<unsigned char> DeviceModel::FileImage() {
+    std::vector<unsigned char> image(static_cast<std::size_t>(GetMemoryOffset(GetMemoryCount())));
+    ForEachWord([&](std::size_t slot, std::size_t file, std::size_t width) {
+        std::copy_n(&data[slot], width, &image[file]);
+    });
+    return image;
+}
+
+bool DeviceModel::PlaceFileImage(const std::vector<unsigned char>& fileImage, std::size_t available) {
+    available = std::min(available, fileImage.size());
+    bool complete = true;
+    // Only whole words are taken; the image stops at the first word the bytes cannot fill.
+    ForEachWord([&](std::size_t slot, std::size_t file, std::size_t width) {
+        if (!complete || file + width > available) {
+            complete = false;
+            return;
+        }
+        std::copy_n(&fileImage[file], width, &data[slot]);
+    });
+    return complete;
+}
+
+std::vector<std::size_t> DeviceModel::MemorySizes() {
+    std::vector<std::size_t> sizes;
+    for (int m = 0; m < GetMemoryCount(); ++m)
+        sizes.push_back(static_cast<std::size_t>(GetWordCount(m)) * GetWordWidth(m));
+    return sizes;
+}
+
+bool DeviceModel::AddBitAliasRow(int memory, int word, int firstBit, int bitCount) {
+    if (memory < 0 || memory >= GetMemoryCount()) return false;
+    const int64_t wordCount = GetWordCount(memory);
+    const int64_t bitsPerWord = 8 * static_cast<int64_t>(GetWordWidth(memory));
+    if (word < 0 || word >= wordCount) return false;
+    if (firstBit < 0 || firstBit >= bitsPerWord) return false;
+    if (bitCount < 1) return false;
+    const int64_t lastBit = word * bitsPerWord + firstBit + bitCount - 1;
+    if (lastBit > wordCount * bitsPerWord - 1) return false;
+
+    bitAliasMemory.push_back(memory);
+    bitAliasWord.push_back(word);
+    bitAliasFirstBit.push_back(firstBit);
+    bitAliasBitCount.push_back(bitCount);
+    return true;
+}
+
+void DeviceModel::ClearBitAliasRows() {
+    bitAliasMemory.clear();
+    bitAliasWord.clear();
+    bitAliasFirstBit.clear();
+    bitAliasBitCount.clear();
+}
+
+wxString DeviceModel::BitAliasText(std::size_t i) {
+    const int memory = bitAliasMemory[i];
+    const int bitCount = bitAliasBitCount[i];
+    const int bitsPerWord = 8 * GetWordWidth(memory);
+    std::vector<unsigned char> bits(static_cast<std::size_t>(bitCount) + 3, 0);
+    int word = bitAliasWord[i];
+    int bit = bitAliasFirstBit[i];
+    for (int k = 0; k < bitCount; ++k) {
+        bits[k] = static_cast<unsigned char>(GetBit(memory, word, bit));
+        if (++bit == bitsPerWord) {
+            bit = 0;
+            ++word;
+        }
+    }
+    wxString text;
+    for (int group = 0; group * 4 < bitCount; ++group) {
+        const unsigned char* b = &bits[static_cast<std::size_t>(group) * 4];
+        text.Prepend(wxString::Format("%X", b[0] + 2 * b[1] + 4 * b[2] + 8 * b[3]));
+    }
+    return text;
+}
+
+void DeviceModel::ApplyBitAliasText(std::size_t i, const wxString& text) {
+    const int memory = bitAliasMemory[i];
+    const int bitCount = bitAliasBitCount[i];
+    const int bitsPerWord = 8 * GetWordWidth(memory);
+
+    std::vector<unsigned char> bits(
+        std::max<std::size_t>(4 * text.length(), static_cast<std::size_t>(bitCount)), 0);
+    std::size_t digitIndex = 0;
+    for (auto position = text.rbegin(); position != text.rend(); ++position, ++digitIndex) {
+        const int digit = HexDigitValue(*position);
+        if (digit < 0) break;
+        for (int b = 0; b < 4; ++b) bits[digitIndex * 4 + b] = static_cast<unsigned char>((digit >> b) & 1);
+    }
+
+    int word = bitAliasWord[i];
+    int bit = bitAliasFirstBit[i];
+    for (int k = 0; k < bitCount; ++k) {
+        SetBit(memory, word, bit, bits[k]);
+        if (++bit == bitsPerWord) {
+            bit = 0;
+            ++word;
+        }
+    }
+}

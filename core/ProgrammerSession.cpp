@@ -1,0 +1,97 @@
+#include "ProgrammerSession.h"
+
+#include <chrono>
+#include <thread>
+
+#include "AnswerCode.h"
+#include "ProgrammerLibrary.h"
+
+namespace {
+// Answers that stop arriving without a failure of the library end a bulk fetch
+// after this long, so that an action cannot hang the program for good.
+constexpr auto collectStallLimit = std::chrono::seconds(10);
+constexpr auto collectPollPause = std::chrono::microseconds(500);
+// More answers than any action leaves behind; a library that keeps answering
+// for ever cannot hold the program in the discarding loop.
+constexpr int discardLimit = 1 << 22;
+}  // namespace
+
+ProgrammerSession::ProgrammerSession(ProgrammerLibrary& programmerLibrary, LogSink& logSink,
+                                     ProgressSink* progressSink, const StopRequest* stopRequest)
+    : library(programmerLibrary),
+      log(logSink),
+      progress(progressSink ? progressSink : &silentProgress),
+      stop(stopRequest) {}
+
+void ProgrammerSession::Log(const wxString& text) {
+    log.AddLine(TimeStamped(text));
+}
+
+bool ProgrammerSession::Open() {
+    // An earlier action that failed may have left answers behind; one of
+    // them would be taken for this action's open answer and shift every
+    // later one.
+    DiscardAnswers();
+    library.QOpenProg(library.programmerSN);
+    openAnswer = LogAnswer("");
+    if (openAnswer == Answer::OPEN_OK) return true;
+    Log("Cannot open programmer.");
+    return false;
+}
+
+uint32_t ProgrammerSession::LogAnswer(const wxString& stepName) {
+    const uint32_t answer = library.AGetBlocking();
+    const wxString name = AnswerCodeName(answer);
+    Log(stepName.empty() ? name : stepName + ": " + name);
+    return answer;
+}
+
+bool ProgrammerSession::ExpectAnswer(const wxString& stepName, uint32_t wanted) {
+    const uint32_t answer = LogAnswer(stepName);
+    if (answer == wanted) return true;
+    const wxString name = AnswerCodeName(answer);
+    NoteProblem(stepName.empty() ? name : stepName + ": " + name);
+    return false;
+}
+
+void ProgrammerSession::NoteProblem(const wxString& text) {
+    if (problem.empty()) problem = text;
+}
+
+bool ProgrammerSession::CollectAnswers(int n, uint32_t* destination) {
+    if (WaitForAnswers(n)) {
+        if (n <= 0) return true;
+        int32_t count = 0;
+        library.AGetBlock(destination, n, &count);
+        if (count == n) return true;
+    }
+    // What did arrive belongs to this burst; the steps that follow must not
+    // take it for their answers.
+    DiscardAnswers();
+    return false;
+}
+
+bool ProgrammerSession::WaitForAnswers(int n) {
+    int32_t count = 0;
+    if (!library.AGetStatus(&count)) return false;
+    int32_t lastCount = count;
+    auto lastGrowth = std::chrono::steady_clock::now();
+    while (count < n) {
+        std::this_thread::sleep_for(collectPollPause);
+        if (!library.AGetStatus(&count)) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (count > lastCount) {
+            lastCount = count;
+            lastGrowth = now;
+        } else if (now - lastGrowth >= collectStallLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ProgrammerSession::DiscardAnswers() {
+    uint32_t answer = 0;
+    for (int i = 0; i < discardLimit && library.AGet(&answer); ++i) {
+    }
+}

@@ -1,0 +1,68 @@
+// The frame every action runs in: the selected box of the bound library, the
+// log its steps go to, its progress, and a front end's wish to stop. Opens
+// the box, fetches answer words one by one (logged by name) or in bulk, and
+// remembers the first step that did not answer as it should.
+#ifndef BEXIL_PROGRAMMER_SESSION_H
+#define BEXIL_PROGRAMMER_SESSION_H
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+#include "LogSink.h"
+#include "ProgressSink.h"
+#include "StopRequest.h"
+
+struct ProgrammerLibrary;
+
+class ProgrammerSession {
+  public:
+    // The box is the library's selected programmer (programmerSN).
+    ProgrammerSession(ProgrammerLibrary& library, LogSink& log, ProgressSink* progress = nullptr,
+                      const StopRequest* stop = nullptr);
+
+    ProgrammerLibrary& Library() { return library; }
+    ProgressSink& Progress() { return *progress; }
+    bool StopRequested() const { return stop && stop->IsRequested(); }
+
+    // A time-stamped line in the log.
+    void Log(const wxString& text);
+
+    // The open step: empties the answer queue, opens the selected box and
+    // logs its answer; anything but OPEN_OK logs "Cannot open programmer.".
+    bool Open();
+    // The open step's answer (0 before it).
+    uint32_t OpenAnswer() const { return openAnswer; }
+
+    // Fetches one answer word and logs "step: NAME" (or the name alone).
+    uint32_t LogAnswer(const wxString& stepName);
+    // LogAnswer, and true when the answer is the wanted one; the first step
+    // that answered otherwise is remembered as the session's problem.
+    bool ExpectAnswer(const wxString& stepName, uint32_t wanted);
+    // "PoweronVdd: POWERON_WRONG_LEVEL" or what a sequence noted; empty while all went well.
+    const wxString& Problem() const { return problem; }
+    // Keeps the first problem only: the later ones follow from it.
+    void NoteProblem(const wxString& text);
+
+    // Waits for n answers and fetches them in one block; false when the
+    // library reports a failure or no answer arrives for a long time, and
+    // then the answers that did arrive are thrown away.
+    bool CollectAnswers(int n, uint32_t* destination);
+    // Throws away every answer waiting in the library.
+    void DiscardAnswers();
+
+  private:
+    // Waits until n answers are queued; false on a failure of the library or
+    // when no answer arrives for a long time.
+    bool WaitForAnswers(int n);
+
+    ProgrammerLibrary& library;
+    LogSink& log;
+    NoProgress silentProgress;
+    ProgressSink* progress;
+    const StopRequest* stop;
+    uint32_t openAnswer = 0;
+    wxString problem;
+};
+
+#endif

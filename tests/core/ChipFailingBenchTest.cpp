@@ -1,0 +1,463 @@
+// Failing benches by action, for each chip: the whole log, the editor and the
+// chip image. An answer that is not the chip's data never reaches the editor,
+// and a read built on it is never reported as read or verified.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ChipOnBench.h"
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+using Lines = std::vector<std::string>;
+
+const std::string fatal = "FATAL_OVERCURRENTVDD";
+const Lines refusedVerify = {fatal, "Cannot open programmer.", "Verification failed."};
+
+Lines operator+(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// One cell of a table: a bench, the user's editor, an action, and what must
+// come of it.
+struct Cell {
+    std::string what;
+    std::string bench;
+    Bytes chip;    // the chip's image before; empty: none on the bench
+    Bytes editor;  // empty: the device has no memory window
+    std::string action;
+    Lines log;
+    Bytes editorAfter;
+    Bytes chipAfter;  // empty: no image file
+};
+
+// Where two byte arrays part, instead of a megabyte of output.
+void ExpectSameBytes(const Bytes& actual, const Bytes& expected, const char* what) {
+    if (actual == expected) return;
+    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    ADD_FAILURE() << what << ": " << actual.size() << " bytes, expected " << expected.size()
+                  << "; first difference at " << (a - actual.begin());
+}
+
+void RunCells(const ChipDescription& chip, const std::vector<Cell>& cells) {
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(cell.what);
+        ChipOnBench box(cell.bench, cell.chip);
+        box.Attach(chip);
+        if (!cell.editor.empty()) box.Editor() = cell.editor;
+        box.Run(cell.action);
+        EXPECT_EQ(box.TakeLog(), cell.log);
+        if (!cell.editor.empty()) ExpectSameBytes(box.Editor(), cell.editorAfter, "editor");
+        ExpectSameBytes(box.Chip(), cell.chipAfter, "chip");
+    }
+}
+
+// Image address and the bits there that always read 0.
+using StuckBits = std::vector<std::pair<std::size_t, unsigned char>>;
+
+Bytes WithStuckBits(Bytes bytes, const StuckBits& stuck) {
+    for (const auto& [address, mask] : stuck)
+        bytes[address] = static_cast<unsigned char>(bytes[address] & ~mask);
+    return bytes;
+}
+
+// ---- 24LC02 ----
+
+const std::string eeprom = "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n";
+
+// What the logged steps of one 24LC02 session answer.
+struct I2CAnswers {
+    std::string power, step, address, stop, close;
+};
+const I2CAnswers i2cGood{"POWERON_OK", "OK", "I2C_ACK", "OK", "CLOSE_OK"};
+
+Lines EepromRead(const I2CAnswers& a, bool failed) {
+    Lines lines{"OPEN_OK",
+                "PoweronVdd: " + a.power,
+                "I2CSetSpeed: " + a.step,
+                "I2CStart: " + a.step,
+                "I2C control byte: " + a.address,
+                "I2C word address: " + a.address,
+                "I2CStart: " + a.step,
+                "I2C control byte: " + a.address};
+    if (failed) lines.push_back("Data read failed");
+    return lines + Lines{"I2CStop: " + a.stop, a.close, "Read done."};
+}
+
+Lines EepromWrite(const I2CAnswers& a) {
+    return {"OPEN_OK",
+            "PoweronVdd: " + a.power,
+            "I2CSetSpeed: " + a.step,
+            "SetGPIOAnswer: " + a.step,
+            "SetGPIOAnswer: " + a.step,
+            a.close,
+            "Write done."};
+}
+
+// ---- 93LC46B ----
+
+const std::string microwire = "[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n";
+
+// What the logged steps after the power step of one 93LC46B session answer.
+struct ShiftAnswers {
+    std::string power, after, close;
+};
+const ShiftAnswers shiftGood{"POWERON_OK", "OK", "CLOSE_OK"};
+
+Lines MicrowireRead(const ShiftAnswers& a, bool failed) {
+    Lines lines{"OPEN_OK", "SetGPIOAnswer: OK", "PoweronVdd: " + a.power};
+    if (failed) lines.push_back("Data read failed");
+    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, "Read done."};
+}
+
+Lines MicrowireWrite(const ShiftAnswers& a) {
+    return {"OPEN_OK", "SetGPIOAnswer: OK", "PoweronVdd: " + a.power, "SetGPIOAnswer: " + a.after,
+            a.close,   "Write done."};
+}
+
+// Between the chip's layout (low byte first) and the editor's (high byte first).
+Bytes SwapWordBytes(Bytes bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+// Both in the editor's layout.
+Lines MicrowireDifferences(const Bytes& expected, const Bytes& read) {
+    Lines lines;
+    for (std::size_t w = 0; w < expected.size() / 2; ++w) {
+        if (expected[2 * w] == read[2 * w] && expected[2 * w + 1] == read[2 * w + 1]) continue;
+        lines.push_back(wxString::Format("address 0x%02X: expected 0x%02X%02X, read 0x%02X%02X", int(w),
+                                         expected[2 * w], expected[2 * w + 1], read[2 * w], read[2 * w + 1])
+                            .ToStdString());
+    }
+    return lines;
+}
+
+// ---- M25P80 ----
+
+constexpr std::size_t flashSize = 1048576;
+const std::string flash = "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n";
+
+struct FlashAnswers {
+    std::string power, led, after, close;
+};
+
+Lines FlashRead(const FlashAnswers& a, bool failed) {
+    Lines lines{"OPEN_OK",
+                "SetGPIOAnswer: OK",
+                "SetActiveLED: OK",
+                "PoweronVdd: " + a.power,
+                "Reading 1048576 bytes ...",
+                "SetActiveLED: " + a.led};
+    if (failed) lines.push_back("Data read failed");
+    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, "Read done."};
+}
+
+// ---- DS18B20 ----
+
+const std::string thermometer = "[box 00A1B2]\nchip = DS18B20\n";
+const std::string notPresent = "1Wire: ERROR, device not present.";
+
+Lines ThermometerRead(const std::string& power, const std::string& steps, const std::string& result,
+                      const std::string& after, const std::string& close) {
+    return {"OPEN_OK",
+            "PoweronVdd: " + power,
+            "SetPullUpDowns: " + steps,
+            "SetGPIOAnswer: " + steps,
+            result,
+            "SetGPIOAnswer: " + after,
+            close};
+}
+}  // namespace
+
+// The box vanishes after 108 answers of a read (the open, seven steps and 100
+// of the 256 bytes); a Write with verify gives six answers before its read.
+TEST(ChipFailingBench, Eeprom24LC02) {
+    const Bytes chip = Pattern(256, 1);
+    const Bytes editor = Pattern(256, 2);
+    const I2CAnswers vanished{"POWERON_OK", "OK", "I2C_ACK", "UNKNOWN", "UNKNOWN"};
+    const I2CAnswers overCurrent{"POWERON_OCURR", fatal, fatal, fatal, fatal};
+    const I2CAnswers unpowered{"POWERON_WRONG_LEVEL", "OK", "I2C_NACK", "OK", "CLOSE_OK"};
+    const I2CAnswers absent{"POWERON_OK", "OK", "I2C_NACK", "OK", "CLOSE_OK"};
+
+    const std::string noChip = "[box 00A1B2]\nchip = none\n";
+    const std::string stuck = "stuck_bits = 0x10:0x81, 0xFF:0x01\n";
+    Bytes stuckChip = chip;  // the stuck bits set in the image: they read 0
+    stuckChip[0x10] = 0xC3;
+    stuckChip[0xFF] = 0x81;
+    const StuckBits stuckMasks = {{0x10, 0x81}, {0xFF, 0x01}};
+    const Bytes stuckRead = WithStuckBits(stuckChip, stuckMasks);
+    Bytes stuckEditor = editor;
+    stuckEditor[0x10] = 0xFF;
+    stuckEditor[0xFF] = 0x01;
+
+    RunCells(ChipCatalogue::Eeprom24LC02(),
+             {
+                 {"vanish, Read", eeprom + "unplug_after = 108\n", chip, editor, "Read",
+                  EepromRead(vanished, true), editor, chip},
+                 {"vanish, Write", eeprom + "unplug_after = 114\n", chip, editor, "Write",
+                  EepromWrite(i2cGood) + EepromRead(vanished, true) + Lines{"Verification failed."}, editor,
+                  editor},
+                 {"vanish, Verify", eeprom + "unplug_after = 108\n", chip, editor, "Verify",
+                  EepromRead(vanished, true) + Lines{"Verification failed."}, editor, chip},
+
+                 {"over-current, Read", eeprom + "supply_current_ma = 50\n", chip, editor, "Read",
+                  EepromRead(overCurrent, true), editor, chip},
+                 {"over-current, Write", eeprom + "supply_current_ma = 50\n", chip, editor, "Write",
+                  EepromWrite(overCurrent) + refusedVerify, editor, chip},
+                 {"over-current, Verify", eeprom + "supply_current_ma = 50\n", chip, editor, "Verify",
+                  EepromRead(overCurrent, true) + Lines{"Verification failed."}, editor, chip},
+
+                 {"no chip, Read", noChip, {}, editor, "Read", EepromRead(absent, true), editor, {}},
+                 {"no chip, Write",
+                  noChip,
+                  {},
+                  editor,
+                  "Write",
+                  EepromWrite(i2cGood) + EepromRead(absent, true) + Lines{"Verification failed."},
+                  editor,
+                  {}},
+                 {"no chip, Verify",
+                  noChip,
+                  {},
+                  editor,
+                  "Verify",
+                  EepromRead(absent, true) + Lines{"Verification failed."},
+                  editor,
+                  {}},
+
+                 {"supply too low, Read", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Read",
+                  EepromRead(unpowered, true), editor, chip},
+                 {"supply too low, Write", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Write",
+                  EepromWrite(unpowered) + EepromRead(unpowered, true) + Lines{"Verification failed."},
+                  editor, chip},
+                 {"supply too low, Verify", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Verify",
+                  EepromRead(unpowered, true) + Lines{"Verification failed."}, editor, chip},
+
+                 {"write protect, Read", eeprom + "write_protect = true\n", chip, editor, "Read",
+                  EepromRead(i2cGood, false), chip, chip},
+                 {"write protect, Write", eeprom + "write_protect = true\n", chip, editor, "Write",
+                  EepromWrite(i2cGood) + EepromRead(i2cGood, false) + ByteDifferences(editor, chip) +
+                      Lines{"Verification failed."},
+                  editor, chip},
+                 {"write protect, Verify", eeprom + "write_protect = true\n", chip, editor, "Verify",
+                  EepromRead(i2cGood, false) + ByteDifferences(editor, chip) + Lines{"Verification failed."},
+                  editor, chip},
+
+                 {"stuck bits, Read", eeprom + stuck, stuckChip, editor, "Read", EepromRead(i2cGood, false),
+                  stuckRead, stuckChip},
+                 {"stuck bits, Write", eeprom + stuck, chip, stuckEditor, "Write",
+                  EepromWrite(i2cGood) + EepromRead(i2cGood, false) +
+                      Lines{"address 0x10: expected 0xFF, read 0x7E",
+                            "address 0xFF: expected 0x01, read 0x00", "Verification failed."},
+                  stuckEditor, WithStuckBits(stuckEditor, stuckMasks)},
+                 {"stuck bits, Verify", eeprom + stuck, stuckChip, stuckChip, "Verify",
+                  EepromRead(i2cGood, false) + ByteDifferences(stuckChip, stuckRead) +
+                      Lines{"Verification failed."},
+                  stuckChip, stuckChip},
+             });
+}
+
+// The box vanishes after 53 answers of a read (the open, two steps and 50 of
+// the 128 bytes); a Write with verify gives five answers before its read.
+TEST(ChipFailingBench, Microwire93LC46B) {
+    const Bytes chip = Pattern(128, 3);    // words low byte first
+    const Bytes editor = Pattern(128, 4);  // words high byte first
+    const ShiftAnswers vanished{"POWERON_OK", "UNKNOWN", "UNKNOWN"};
+    const ShiftAnswers overCurrent{"POWERON_OCURR", fatal, fatal};
+    const ShiftAnswers unpowered{"POWERON_WRONG_LEVEL", "OK", "CLOSE_OK"};
+
+    // A missing chip leaves DO undriven and low: its words come in as real
+    // shift answers holding 0000, which nothing tells apart from a chip
+    // holding zeros. Only a Verify against the user's words shows it.
+    const std::string noChip = "[box 00A1B2]\nchip = none\n";
+    const Bytes zeros(128, 0);
+
+    // Word 5's low byte and word 63's high byte (image addresses 0x0A, 0x7F).
+    const std::string stuck = "stuck_bits = 0x0A:0x81, 0x7F:0x01\n";
+    Bytes stuckChip = chip;
+    stuckChip[0x0A] = 0xC3;
+    stuckChip[0x7F] = 0x81;
+    const StuckBits stuckMasks = {{0x0A, 0x81}, {0x7F, 0x01}};
+    const Bytes stuckRead = WithStuckBits(stuckChip, stuckMasks);
+    Bytes stuckEditor = editor;
+    stuckEditor[11] = 0xFF;   // word 5, low byte
+    stuckEditor[126] = 0x01;  // word 63, high byte
+    const Bytes written = SwapWordBytes(editor);
+
+    RunCells(ChipCatalogue::Eeprom93LC46B(),
+             {
+                 {"vanish, Read", microwire + "unplug_after = 53\n", chip, editor, "Read",
+                  MicrowireRead(vanished, true), editor, chip},
+                 {"vanish, Write", microwire + "unplug_after = 58\n", chip, editor, "Write",
+                  MicrowireWrite(shiftGood) + MicrowireRead(vanished, true) + Lines{"Verification failed."},
+                  editor, written},
+                 {"vanish, Verify", microwire + "unplug_after = 53\n", chip, editor, "Verify",
+                  MicrowireRead(vanished, true) + Lines{"Verification failed."}, editor, chip},
+
+                 {"over-current, Read", microwire + "supply_current_ma = 50\n", chip, editor, "Read",
+                  MicrowireRead(overCurrent, true), editor, chip},
+                 {"over-current, Write", microwire + "supply_current_ma = 50\n", chip, editor, "Write",
+                  MicrowireWrite(overCurrent) + refusedVerify, editor, chip},
+                 {"over-current, Verify", microwire + "supply_current_ma = 50\n", chip, editor, "Verify",
+                  MicrowireRead(overCurrent, true) + Lines{"Verification failed."}, editor, chip},
+
+                 {"no chip, Read", noChip, {}, editor, "Read", MicrowireRead(shiftGood, false), zeros, {}},
+                 {"no chip, Write",
+                  noChip,
+                  {},
+                  editor,
+                  "Write",
+                  MicrowireWrite(shiftGood) + MicrowireRead(shiftGood, false) +
+                      MicrowireDifferences(editor, zeros) + Lines{"Verification failed."},
+                  editor,
+                  {}},
+                 {"no chip, Verify",
+                  noChip,
+                  {},
+                  editor,
+                  "Verify",
+                  MicrowireRead(shiftGood, false) + MicrowireDifferences(editor, zeros) +
+                      Lines{"Verification failed."},
+                  editor,
+                  {}},
+
+                 {"supply too low, Read", microwire + "vdd_max_mv = 3000\n", chip, editor, "Read",
+                  MicrowireRead(unpowered, true), editor, chip},
+                 {"supply too low, Write", microwire + "vdd_max_mv = 3000\n", chip, editor, "Write",
+                  MicrowireWrite(unpowered) + MicrowireRead(unpowered, true) + Lines{"Verification failed."},
+                  editor, chip},
+                 {"supply too low, Verify", microwire + "vdd_max_mv = 3000\n", chip, editor, "Verify",
+                  MicrowireRead(unpowered, true) + Lines{"Verification failed."}, editor, chip},
+
+                 {"stuck bits, Read", microwire + stuck, stuckChip, editor, "Read",
+                  MicrowireRead(shiftGood, false), SwapWordBytes(stuckRead), stuckChip},
+                 {"stuck bits, Write", microwire + stuck, chip, stuckEditor, "Write",
+                  MicrowireWrite(shiftGood) + MicrowireRead(shiftGood, false) +
+                      MicrowireDifferences(
+                          stuckEditor, SwapWordBytes(WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks))) +
+                      Lines{"Verification failed."},
+                  stuckEditor, WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks)},
+                 {"stuck bits, Verify", microwire + stuck, stuckChip, SwapWordBytes(stuckChip), "Verify",
+                  MicrowireRead(shiftGood, false) +
+                      MicrowireDifferences(SwapWordBytes(stuckChip), SwapWordBytes(stuckRead)) +
+                      Lines{"Verification failed."},
+                  SwapWordBytes(stuckChip), stuckChip},
+             });
+}
+
+// The flash has only Read. The box vanishes after the four step answers,
+// three blocks and 100 bytes of the fourth.
+TEST(ChipFailingBench, FlashM25P80) {
+    const Bytes chip = Pattern(flashSize, 5);
+    const Bytes editor = Pattern(flashSize, 6);
+    Bytes stuckChip = chip;
+    stuckChip[0] = 0xFF;
+    stuckChip[flashSize - 1] = 0x80;
+    const Bytes stuckRead = WithStuckBits(stuckChip, {{0, 0xFF}, {flashSize - 1, 0x80}});
+
+    RunCells(
+        ChipCatalogue::FlashM25P80(),
+        {
+            {"vanish", flash + "unplug_after = " + std::to_string(4 + 3 * 16384 + 100) + "\n", chip, editor,
+             "Read", FlashRead({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, true), editor, chip},
+            {"over-current", flash + "supply_current_ma = 50\n", chip, editor, "Read",
+             FlashRead({"POWERON_OCURR", fatal, fatal, fatal}, true), editor, chip},
+            // As with the 93LC46B, an undriven DQ1 reads as a flash of zeros.
+            {"no chip",
+             "[box 00A1B2]\nchip = none\n",
+             {},
+             editor,
+             "Read",
+             FlashRead({"POWERON_OK", "OK", "OK", "CLOSE_OK"}, false),
+             Bytes(flashSize, 0),
+             {}},
+            {"supply too low", flash + "vdd_max_mv = 3000\n", chip, editor, "Read",
+             FlashRead({"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, true), editor, chip},
+            {"stuck bits", flash + "stuck_bits = 0:0xFF, 0xFFFFF:0x80\n", stuckChip, editor, "Read",
+             FlashRead({"POWERON_OK", "OK", "OK", "CLOSE_OK"}, false), stuckRead, stuckChip},
+        });
+}
+
+// The temperature comes only from two bytes the chip sent. The box vanishes
+// after seven answers: both presence pulses and the low byte came, the high
+// byte did not.
+TEST(ChipFailingBench, ThermometerDS18B20) {
+    RunCells(
+        ChipCatalogue::ThermometerDS18B20(),
+        {
+            {"vanish",
+             thermometer + "unplug_after = 7\n",
+             {},
+             {},
+             "Read",
+             ThermometerRead("POWERON_OK", "OK", notPresent, "UNKNOWN", "UNKNOWN"),
+             {},
+             {}},
+            {"over-current",
+             thermometer + "supply_current_ma = 50\n",
+             {},
+             {},
+             "Read",
+             ThermometerRead("POWERON_OCURR", fatal, notPresent, fatal, fatal),
+             {},
+             {}},
+            {"no chip",
+             "[box 00A1B2]\nchip = none\n",
+             {},
+             {},
+             "Read",
+             ThermometerRead("POWERON_OK", "OK", notPresent, "OK", "CLOSE_OK"),
+             {},
+             {}},
+            {"supply too low",
+             thermometer + "vdd_max_mv = 3000\n",
+             {},
+             {},
+             "Read",
+             ThermometerRead("POWERON_WRONG_LEVEL", "OK", notPresent, "OK", "CLOSE_OK"),
+             {},
+             {}},
+            // On parasite power the chip lives off the data line: its bytes are real.
+            {"supply too low, parasite power",
+             thermometer + "parasite = true\nvdd_max_mv = 3000\n",
+             {},
+             {},
+             "Read",
+             ThermometerRead("POWERON_WRONG_LEVEL", "OK", "Temperature: 25.1 degrees C", "OK", "CLOSE_OK"),
+             {},
+             {}},
+        });
+}
+
+// A failed read on one box leaves nothing behind for the next action on
+// another: box B vanishes in the middle of its read, and C then gets A's bytes.
+TEST(ChipFailingBench, AFailedReadOnOneBoxLeavesNothingForTheNextBox) {
+    ChipOnBench box(
+        "[box 00000A]\nchip = 24LC02\nimage = a.bin\n"
+        "[box 00000B]\nchip = 24LC02\nimage = b.bin\nunplug_after = 20\n"
+        "[box 00000C]\nchip = 24LC02\nimage = c.bin\n");
+    box.bench.WriteImage("a.bin", Pattern(256, 7));
+    box.bench.WriteImage("b.bin", Pattern(256, 8));
+    box.bench.WriteImage("c.bin", Pattern(256, 9));
+    box.Attach(ChipCatalogue::Eeprom24LC02());
+
+    box.library.programmerSN = 0xA;
+    box.Run("Read");
+    EXPECT_EQ(box.TakeLog(), EepromRead(i2cGood, false));
+    EXPECT_EQ(box.Editor(), Pattern(256, 7));
+
+    // The open, seven steps and 12 bytes came; 12 answers were waiting when the box went.
+    box.library.programmerSN = 0xB;
+    box.Run("Read");
+    EXPECT_EQ(box.TakeLog(), EepromRead({"POWERON_OK", "OK", "I2C_ACK", "UNKNOWN", "UNKNOWN"}, true));
+    EXPECT_EQ(box.Editor(), Pattern(256, 7));
+
+    box.library.programmerSN = 0xC;
+    box.Run("Write");
+    EXPECT_EQ(box.TakeLog(), EepromWrite(i2cGood) + EepromRead(i2cGood, false) + Lines{"Verification OK."});
+    EXPECT_EQ(box.bench.ReadImage("c.bin"), Pattern(256, 7));
+    EXPECT_EQ(box.bench.ReadImage("b.bin"), Pattern(256, 8));
+    EXPECT_EQ(box.Editor(), Pattern(256, 7));
+}

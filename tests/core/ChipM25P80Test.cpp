@@ -1,0 +1,81 @@
+// The M25P80's Read of the whole 1 MiB flash against the simulated box: the
+// whole log, the editor, the image and the four bit aliases.
+#include <gtest/gtest.h>
+
+#include "ChipOnBench.h"
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+using Lines = std::vector<std::string>;
+
+constexpr std::size_t chipSize = 1048576;
+const std::string bench = "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n";
+
+const Lines readLines = {"OPEN_OK",
+                         "SetGPIOAnswer: OK",
+                         "SetActiveLED: OK",
+                         "PoweronVdd: POWERON_OK",
+                         "Reading 1048576 bytes ...",
+                         "SetActiveLED: OK",
+                         "SetGPIOAnswer: OK",
+                         "CLOSE_OK",
+                         "Read done."};
+}  // namespace
+
+TEST(ChipM25P80, ReadPutsTheWholeChipIntoTheEditorAndTheBitAliases) {
+    struct Case {
+        const char* what;
+        Bytes chip;  // empty: no image file, an erased chip
+        std::vector<std::string> aliases;
+    };
+    Bytes known = Pattern(chipSize, 3);
+    known[0] = 0x5A;
+    known[1] = 0x01;
+    known[2] = 0x80;
+    known[chipSize - 1] = 0xC3;
+    Bytes bitSevenClear(chipSize, 0xFF);
+    bitSevenClear[2] = 0x7F;
+    const std::vector<Case> cases = {
+        {"known image", known, {"5A", "01", "1", "C3"}},
+        {"erased chip", {}, {"FF", "FF", "1", "FF"}},
+        {"bit 7 of the third byte clear", bitSevenClear, {"FF", "FF", "0", "FF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes expected = c.chip.empty() ? Bytes(chipSize, 0xFF) : c.chip;
+        ChipOnBench box(bench, c.chip);
+        auto& device = box.Attach(ChipCatalogue::FlashM25P80());
+        box.Run("Read");
+        EXPECT_EQ(box.TakeLog(), readLines);
+        EXPECT_TRUE(device.data == expected);
+        EXPECT_TRUE(box.Editor() == expected);
+        EXPECT_EQ(box.ShownAliases(), c.aliases);
+    }
+}
+
+TEST(ChipM25P80, RefusedOpenEndsTheReadAndKeepsTheEditor) {
+    ChipOnBench box(bench, Pattern(chipSize, 4));
+    box.library.programmerSN = 0x123456;
+    auto& device = box.Attach(ChipCatalogue::FlashM25P80());
+    box.Editor() = Pattern(chipSize, 5);
+    box.Run("Read");
+    EXPECT_EQ(box.TakeLog(), (Lines{"OPEN_NOTFOUND", "Cannot open programmer."}));
+    EXPECT_TRUE(box.Editor() == Pattern(chipSize, 5));
+    EXPECT_TRUE(device.data == Bytes(chipSize, 0));
+}
+
+// The box vanishes after the four step answers and three blocks and a bit of data.
+TEST(ChipM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
+    ChipOnBench box(bench + "unplug_after = " + std::to_string(4 + 3 * 16384 + 100) + "\n",
+                    Pattern(chipSize, 6));
+    auto& device = box.Attach(ChipCatalogue::FlashM25P80());
+    box.Editor() = Pattern(chipSize, 7);
+    box.Run("Read");
+    EXPECT_EQ(box.TakeLog(),
+              (Lines{"OPEN_OK", "SetGPIOAnswer: OK", "SetActiveLED: OK", "PoweronVdd: POWERON_OK",
+                     "Reading 1048576 bytes ...", "SetActiveLED: UNKNOWN", "Data read failed",
+                     "SetGPIOAnswer: UNKNOWN", "UNKNOWN", "Read done."}));
+    EXPECT_TRUE(box.Editor() == Pattern(chipSize, 7));
+    EXPECT_TRUE(device.data == Bytes(chipSize, 0));
+    EXPECT_EQ(box.ShownAliases(), (std::vector<std::string>{"0", "0", "0", "0"}));
+}

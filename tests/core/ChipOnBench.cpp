@@ -1,0 +1,138 @@
+#include "ChipOnBench.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "ChipProgrammer.h"
+
+namespace {
+// "HH:MM:SS " at the start.
+bool HasTimeStamp(const std::string& line) {
+    if (line.size() < 9 || line[2] != ':' || line[5] != ':' || line[8] != ' ') return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+    return true;
+}
+}  // namespace
+
+class ChipOnBench::EditingFrontEnd : public DeviceModel {
+  public:
+    explicit EditingFrontEnd(const ChipDescription& chip) : DeviceModel(chip) {
+        AllocateImage();
+        for (const BitAliasRow& alias : chip.bitAliases)
+            if (AddBitAliasRow(alias.memory, alias.word, alias.firstBit, alias.bitCount))
+                shownAliases.push_back("0");
+        for (int m = 0; m < GetMemoryCount(); ++m)
+            editors.emplace_back(static_cast<std::size_t>(GetWordCount(m)) * GetWordWidth(m), 0);
+    }
+
+    void TakeUserImage() override {
+        for (int m = 0; m < GetMemoryCount(); ++m) {
+            const int width = GetWordWidth(m);
+            for (int w = 0; w < GetWordCount(m); ++w)
+                for (int k = 0; k < width; ++k)
+                    data[SlotOffset(m, w) + static_cast<std::size_t>(width - 1 - k)] =
+                        editors[m][static_cast<std::size_t>(w) * width + k];
+        }
+    }
+
+    void ShowImage() override {
+        for (std::size_t i = 0; i < shownAliases.size(); ++i) shownAliases[i] = BitAliasText(i).ToStdString();
+        for (int m = 0; m < GetMemoryCount(); ++m) {
+            const int width = GetWordWidth(m);
+            for (int w = 0; w < GetWordCount(m); ++w)
+                for (int k = 0; k < width; ++k)
+                    editors[m][static_cast<std::size_t>(w) * width + k] =
+                        data[SlotOffset(m, w) + static_cast<std::size_t>(width - 1 - k)];
+        }
+    }
+
+    std::vector<std::vector<unsigned char>> editors;
+    std::vector<std::string> shownAliases;
+};
+
+ChipOnBench::ChipOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage) {
+    if (!chipImage.empty()) bench.WriteImage("chip.bin", chipImage);
+    bench.WriteBench(benchText);
+    // A copy of its own is a new library to the loader, with a fresh state
+    // that reads this bench, whether or not an earlier instance in this process
+    // was really unloaded.
+    const std::string name = ProgrammerLibrary::LibraryFileName().ToStdString();
+    std::filesystem::copy_file(BEXIL_BUILD_DIR "/" + name, bench.File(name));
+    if (library.LoadFile(bench.File(name)) != ProgrammerLibrary::LOADED)
+        ADD_FAILURE() << "cannot bind the driver library";
+}
+
+ChipOnBench::~ChipOnBench() {
+    library.Unload();
+}
+
+DeviceModel& ChipOnBench::Attach(const ChipDescription& chip) {
+    device = std::make_unique<EditingFrontEnd>(chip);
+    return *device;
+}
+
+void ChipOnBench::Run(const std::string& buttonLabel) {
+    for (const ActionRow& action : device->Chip().actions) {
+        if (buttonLabel != action.buttonLabel) continue;
+        ProgrammerSession actionSession(library, *this);
+        ChipProgrammer(*device, actionSession).Run(action.kind);
+        return;
+    }
+    ADD_FAILURE() << "no action " << buttonLabel;
+}
+
+void ChipOnBench::AddLine(const wxString& line) {
+    lines.push_back(line.ToStdString());
+}
+
+std::vector<std::string> ChipOnBench::TakeLog() {
+    std::vector<std::string> taken;
+    for (const std::string& line : lines) {
+        if (HasTimeStamp(line))
+            taken.push_back(line.substr(9));
+        else
+            ADD_FAILURE() << "log line without time stamp: " << line;
+    }
+    lines.clear();
+    return taken;
+}
+
+std::vector<unsigned char>& ChipOnBench::Editor(int memory) {
+    return device->editors.at(static_cast<std::size_t>(memory));
+}
+
+const std::vector<std::string>& ChipOnBench::ShownAliases() const {
+    return device->shownAliases;
+}
+
+void ChipOnBench::SetSetting(const std::string& name, double volts) {
+    if (!device->settingValues.Find(name)) ADD_FAILURE() << "no setting " << name;
+    device->settingValues.SetVolts(name, volts);
+}
+
+void ChipOnBench::SetSetting(const std::string& name, bool value) {
+    if (!device->settingValues.Find(name)) ADD_FAILURE() << "no setting " << name;
+    device->settingValues.SetFlag(name, value);
+}
+
+std::vector<unsigned char> Pattern(std::size_t size, unsigned seed) {
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + seed * 31 + (i >> 8));
+    return bytes;
+}
+
+std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
+                                         const std::vector<unsigned char>& read) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == read[i]) continue;
+        lines.push_back(
+            wxString::Format("address 0x%02X: expected 0x%02X, read 0x%02X", int(i), expected[i], read[i])
+                .ToStdString());
+    }
+    return lines;
+}

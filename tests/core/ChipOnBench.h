@@ -1,0 +1,63 @@
+// A chip's device model on the simulated box, without windows: the bench file
+// and the chip image in a temporary folder, a private copy of the library,
+// and a front end of the test's own that keeps the user's words as the
+// programmer's hex editors do (most significant byte first) and shows the bit
+// alias texts only when an action shows its image.
+#ifndef BEXIL_TEST_CHIP_ON_BENCH_H
+#define BEXIL_TEST_CHIP_ON_BENCH_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchFolder.h"
+#include "ChipCatalogue.h"
+#include "DeviceModel.h"
+#include "LogSink.h"
+#include "ProgrammerLibrary.h"
+#include "ProgrammerSession.h"
+
+class ChipOnBench : public LogSink {
+  public:
+    // Writes the bench file and the chip image (when given) into the bench
+    // folder, points the library at it and binds a private copy of the library.
+    explicit ChipOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage = {});
+    ~ChipOnBench() override;
+
+    // Makes the chip's model with its image and bit aliases; it lives as long as this.
+    DeviceModel& Attach(const ChipDescription& chip);
+    // Runs the chip's action with the given button label.
+    void Run(const std::string& buttonLabel);
+
+    // The log lines without their "HH:MM:SS " time stamps (a line without a
+    // well-formed stamp fails the test); the log is emptied.
+    std::vector<std::string> TakeLog();
+    // The user's words of a memory, most significant byte first.
+    std::vector<unsigned char>& Editor(int memory = 0);
+    // The alias texts as last shown ("0" before the first).
+    const std::vector<std::string>& ShownAliases() const;
+    void SetSetting(const std::string& name, double volts);
+    void SetSetting(const std::string& name, bool value);
+
+    // The chip image the bench text names chip.bin.
+    std::vector<unsigned char> Chip() const { return bench.ReadImage("chip.bin"); }
+
+    void AddLine(const wxString& line) override;
+
+    BenchFolder bench;
+    ProgrammerLibrary library;
+    ProgrammerSession session{library, *this};
+
+  private:
+    class EditingFrontEnd;
+    std::unique_ptr<EditingFrontEnd> device;
+    std::vector<std::string> lines;
+};
+
+// Recognisable bytes, different for every seed.
+std::vector<unsigned char> Pattern(std::size_t size, unsigned seed);
+// The log lines of a byte-wide Verify for every byte that differs.
+std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
+                                         const std::vector<unsigned char>& read);
+
+#endif
