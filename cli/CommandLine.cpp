@@ -1,0 +1,149 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <map>
+
+#include "ChipCatalogue.h"
+#include "ChipSettings.h"
+#include "VoltageText.h"
+
+namespace {
+// The options that set a chip's supply, and the setting each one sets.
+const std::map<std::string, std::string> voltageOptions = {
+    {"--voltage", "SupplyVoltage"},
+    {"--write-voltage", "SupplyVoltageWrite"},
+    {"--read-voltage", "SupplyVoltageRead"},
+};
+
+std::string Volts(int32_t millivolts) {
+    return wxString::FromCDouble(millivolts / 1000.0).ToStdString();
+}
+
+// A box's serial number as the programmer shows it: hexadecimal, up to 7FFFFFFF.
+bool ParseSerial(std::string text, int32_t& serial) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
+    if (text.empty() || text.size() > 8 ||
+        text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const unsigned long value = std::stoul(text, nullptr, 16);
+    if (value > 0x7FFFFFFF) return false;
+    serial = static_cast<int32_t>(value);
+    return true;
+}
+
+struct MemoryCommand {
+    CLI::App* app;
+    Request::Command command;
+};
+}  // namespace
+
+CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
+    CLI::App app("Reads, writes and verifies the chips on a Bexil programmer box, and reads its thermometer.",
+                 "bexil");
+    app.require_subcommand(1);
+    app.fallthrough();
+    std::string serialText;
+    app.add_option("-p,--programmer", serialText,
+                   "The box's serial number, as 'bexil list' shows it (default: the first box)")
+        ->type_name("SERIAL");
+    app.add_flag("-v,--verbose", request.verbose, "Print every step and the box's answer to standard error");
+    app.footer("Exit codes: 0 done, 1 the operation failed, 2 a usage error. See bexil(1).");
+
+    CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
+    CLI::App* temperature =
+        app.add_subcommand("temperature", "Read the DS18B20 and print degrees C with one decimal");
+
+    std::string chipName;
+    std::map<std::string, std::string> voltageTexts;
+    bool noVerify = false;
+    const std::vector<MemoryCommand> memoryCommands = {
+        {app.add_subcommand("read", "Read the chip into FILE"), Request::Command::Read},
+        {app.add_subcommand("write", "Write FILE to the chip, then verify it"), Request::Command::Write},
+        {app.add_subcommand("verify", "Compare the chip with FILE"), Request::Command::Verify},
+    };
+    for (const MemoryCommand& memory : memoryCommands) {
+        memory.app->add_option("CHIP", chipName, "24LC02, 93LC46B or M25P80 (in any case)")->required();
+        memory.app
+            ->add_option("FILE", request.file,
+                         "Intel HEX when the name ends in .hex, binary (the chip's bytes) otherwise")
+            ->required();
+        memory.app
+            ->add_option("--voltage", voltageTexts["--voltage"], "24LC02: supply in volts (default 3.3)")
+            ->type_name("V");
+        memory.app
+            ->add_option("--write-voltage", voltageTexts["--write-voltage"],
+                         "93LC46B: supply for writing, in volts (default 3.3)")
+            ->type_name("V");
+        memory.app
+            ->add_option("--read-voltage", voltageTexts["--read-voltage"],
+                         "93LC46B: supply for reading and verifying, in volts (default 3.3)")
+            ->type_name("V");
+    }
+    memoryCommands[1].app->add_flag("--no-verify", noVerify, "Do not read the chip back after writing");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        app.exit(help, std::cout, std::cerr);
+        return Parsed::DONE;
+    } catch (const CLI::ParseError& error) {
+        message = error.what();
+        return Parsed::USAGE;
+    }
+
+    if (!serialText.empty() && !ParseSerial(serialText, request.serial)) {
+        message = "-p " + serialText + ": not a serial number (hexadecimal, as 'bexil list' shows it)";
+        return Parsed::USAGE;
+    }
+    if (list->parsed()) {
+        request.command = Request::Command::List;
+        return Parsed::RUN;
+    }
+    if (temperature->parsed()) {
+        request.command = Request::Command::Temperature;
+        request.chip = &ChipCatalogue::ThermometerDS18B20();
+        return Parsed::RUN;
+    }
+
+    for (const MemoryCommand& memory : memoryCommands)
+        if (memory.app->parsed()) request.command = memory.command;
+    request.chip = ChipCatalogue::Find(chipName);
+    if (!request.chip || request.chip->memories.empty()) {
+        message = "unknown chip '" + chipName + "': 24LC02, 93LC46B or M25P80";
+        if (request.chip) message = "the DS18B20 has no memory: read it with 'bexil temperature'";
+        return Parsed::USAGE;
+    }
+    bool writable = false;
+    for (const ActionRow& action : request.chip->actions)
+        writable = writable || action.kind == ActionKind::Write;
+    if (request.command == Request::Command::Write && !writable) {
+        message = std::string("the ") + request.chip->name + " can be read and verified, not written";
+        return Parsed::USAGE;
+    }
+
+    const ChipSettings settings(request.chip->settings);
+    for (const auto& [option, text] : voltageTexts) {
+        if (text.empty()) continue;
+        const std::string& name = voltageOptions.at(option);
+        const SettingRow* row = settings.Find(name);
+        if (!row) {
+            message = option + " does not apply to the " + request.chip->name;
+            return Parsed::USAGE;
+        }
+        double volts = 0;
+        if (!ParseVolts(wxString::FromUTF8(text), volts)) {
+            message = option + " " + text + ": not a number of volts";
+            return Parsed::USAGE;
+        }
+        if (!ChipSettings::InRange(*row, volts)) {
+            message = option + " " + text + ": out of range (the " + request.chip->name + " works from " +
+                      Volts(row->lowestMillivolts) + " V to " + Volts(row->highestMillivolts) + " V)";
+            return Parsed::USAGE;
+        }
+        request.voltages.emplace_back(name, volts);
+    }
+    request.verifyAfterWrite = !noVerify;
+    return Parsed::RUN;
+}

@@ -1,0 +1,25 @@
+// One run of bexil as its command line asks for it, checked.
+#ifndef BEXIL_REQUEST_H
+#define BEXIL_REQUEST_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ChipDescription;
+
+struct Request {
+    enum class Command { List, Read, Write, Verify, Temperature };
+
+    Command command = Command::List;
+    const ChipDescription* chip = nullptr;  // read, write, verify; the DS18B20 for temperature
+    std::string file;
+    int32_t serial = -1;  // -1: the library's default box
+    bool verbose = false;
+    // Setting name and volts, from --voltage, --write-voltage and --read-voltage.
+    std::vector<std::pair<std::string, double>> voltages;
+    bool verifyAfterWrite = true;
+};
+
+#endif

@@ -1,0 +1,28 @@
+// bexil, the command-line programmer.
+#include <cstdio>
+
+#include <wx/init.h>
+
+#include "CommandLine.h"
+#include "CommandRunner.h"
+#include "ExitCode.h"
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    switch (commandLine.Parse(argc, argv)) {
+        case CommandLine::Parsed::DONE:
+            return EXIT_DONE;
+        case CommandLine::Parsed::USAGE:
+            std::fprintf(stderr, "bexil: %s\nRun 'bexil --help' for the commands and options.\n",
+                         commandLine.message.c_str());
+            return EXIT_USAGE;
+        case CommandLine::Parsed::RUN:
+            break;
+    }
+    wxInitializer base;
+    if (!base.IsOk()) {
+        std::fprintf(stderr, "bexil: cannot start\n");
+        return EXIT_FAILED;
+    }
+    return CommandRunner(commandLine.request).Run();
+}

@@ -1,0 +1,310 @@
+#!/usr/bin/env bash
+# bexil, the command-line programmer, driven as a user drives it, on a
+# temporary bench: bexil_cli_test.sh PROGRAM CASE. The driver library lies
+# beside PROGRAM; the cases are the functions below.
+set -uo pipefail
+program=$1
+case_name=$2
+here=$(cd "$(dirname "$0")" && pwd)
+library=$(dirname "$program")/libbexil.so
+work=$(mktemp -d)
+holder_pid=""
+cleanup() {
+    [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0"
+export HOME=$work XDG_DATA_HOME=$work/data
+cd "$work"
+
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+# expect_exit CODE COMMAND...: runs bexil, keeping its output in out and err.
+expect_exit() {
+    local wanted=$1
+    shift
+    "$program" "$@" >out 2>err
+    local status=$?
+    if [[ $status -ne $wanted ]]; then
+        fail "bexil $* ended with $status, expected $wanted"
+        sed 's/^/  stderr: /' err
+    fi
+}
+expect_in() {  # FILE TEXT
+    grep -qF -- "$2" "$1" || { fail "$1 lacks '$2'"; sed 's/^/  /' "$1"; }
+}
+expect_empty() {
+    [[ ! -s "$1" ]] || { fail "$1 is not empty"; sed 's/^/  /' "$1"; }
+}
+same_bytes() {  # A B
+    cmp -s "$1" "$2" || fail "$1 and $2 differ"
+}
+# A file of N recognisable bytes, different for every seed.
+pattern() {  # N SEED FILE
+    python3 -c "import sys; n, s = int(sys.argv[1]), int(sys.argv[2]); \
+sys.stdout.buffer.write(bytes((i * 7 + s * 31 + (i >> 8)) & 0xFF for i in range(n)))" "$1" "$2" >"$3"
+}
+bench() {
+    printf '%b' "$1" >bench.ini
+    export BEXIL_BENCH=$work/bench.ini
+}
+# The Intel HEX file as srecord reads it, in binary.
+hex_to_binary() {  # HEX BIN
+    srec_cat "$1" -intel -o "$2" -binary || fail "srec_cat cannot read $1"
+}
+
+size_of() {
+    case $1 in
+    24LC02) echo 256 ;;
+    93LC46B) echo 128 ;;
+    M25P80) echo 1048576 ;;
+    esac
+}
+
+# Every memory chip read into .bin and .hex files that hold the chip's bytes,
+# written from both, and verified against both.
+case_memory_chips() {
+    local chip serial=1 size
+    local text=""
+    for chip in 24LC02 93LC46B M25P80; do
+        text+="[box 00000$serial]\nchip = $chip\nimage = $chip.bin\n"
+        serial=$((serial + 1))
+    done
+    bench "$text"
+    serial=1
+    for chip in 24LC02 93LC46B M25P80; do
+        size=$(size_of $chip)
+        pattern "$size" "$serial" "$chip.bin"
+        expect_exit 0 -p 00000$serial read "$chip" read.bin
+        same_bytes read.bin "$chip.bin"
+        expect_exit 0 -p $serial read "${chip,,}" read.hex
+        head -c 1 read.hex | grep -q : || fail "$chip: read.hex is no Intel HEX file"
+        grep -qv $'\r$' read.hex && fail "$chip: read.hex has a line without CR LF"
+        tail -n 1 read.hex | grep -qx $':00000001FF\r' || fail "$chip: read.hex lacks its end record"
+        hex_to_binary read.hex hex.bin
+        same_bytes hex.bin "$chip.bin"
+        expect_exit 0 -p $serial verify "$chip" read.bin
+        expect_exit 0 -p $serial verify "$chip" read.hex
+        expect_empty err
+        if [[ $chip == M25P80 ]]; then
+            expect_exit 2 -p $serial write "$chip" read.bin
+            expect_in err "the M25P80 can be read and verified, not written"
+        else
+            pattern "$size" $((serial + 10)) new.bin
+            expect_exit 0 -p $serial write "$chip" new.bin
+            same_bytes "$chip.bin" new.bin
+            srec_cat new.bin -binary -o other.hex -intel 2>/dev/null
+            pattern "$size" $((serial + 20)) other.bin
+            srec_cat other.bin -binary -o other.hex -intel -output_block_size=16 || fail "srec_cat"
+            expect_exit 0 -p $serial write "$chip" other.hex --no-verify
+            same_bytes "$chip.bin" other.bin
+            expect_exit 0 -p $serial verify "$chip" other.bin
+        fi
+        serial=$((serial + 1))
+    done
+}
+
+case_list_and_temperature() {
+    bench "[box 00A1B2]\nchip = 24LC02\n[box 18B020]\nchip = DS18B20\ntemperature = -10.125\n[box 7FFFFFFF]\nchip = DS18B20\nparasite = true\ntemperature = 21.5\n[box 000042]\nchip = none\n"
+    expect_exit 0 list
+    printf '00A1B2\n18B020\n7FFFFFFF\n000042\n' >expected
+    same_bytes out expected
+    expect_empty err
+    expect_exit 0 -p 18B020 temperature
+    echo "-10.1" >expected
+    same_bytes out expected
+    expect_exit 0 temperature -p 7fffffff
+    echo "21.5" >expected
+    same_bytes out expected
+    # The default box holds the EEPROM: no thermometer answers there.
+    expect_exit 1 temperature
+    expect_in err "bexil: temperature failed: no thermometer answered on the 1-Wire bus"
+    expect_empty out
+    expect_exit 1 -p 42 temperature
+    expect_exit 1 -p 123456 temperature
+    expect_in err "bexil: box 123456 is not connected"
+    bench ""
+    expect_exit 0 list
+    expect_empty out
+    expect_exit 1 temperature
+    expect_in err "bexil: no box is connected"
+}
+
+case_exit_codes() {
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n"
+    pattern 256 1 chip.bin
+    pattern 100 2 short.bin
+    local usage
+    for usage in "" "read" "read 24LC02" "read 24C02 x.bin" "read DS18B20 x.bin" "erase 24LC02" \
+        "read 24LC02 x.bin --voltage 5.6" "read 24LC02 x.bin --voltage 2,49" "read 24LC02 x.bin --voltage abc" \
+        "read 24LC02 x.bin --read-voltage 3.3" "read 93LC46B x.bin --voltage 3.3" "verify 24LC02 x.bin --no-verify" \
+        "-p 80000000 list" "-p -1 list" "--colour list" "temperature extra"; do
+        # shellcheck disable=SC2086
+        expect_exit 2 $usage
+        expect_in err "Run 'bexil --help'"
+        [[ $(grep -c . err) -eq 2 ]] || fail "bexil $usage: more than one line about it"
+    done
+    expect_exit 1 write 24LC02 missing.bin
+    expect_in err "bexil: cannot read missing.bin"
+    expect_exit 1 write 24LC02 short.bin
+    expect_in err "bexil: short.bin is too short for the 24LC02: 100 bytes, 256 needed"
+    expect_exit 1 verify 24LC02 missing.hex
+    expect_exit 1 read 24LC02 no/folder/x.bin
+    expect_in err "bexil: cannot write no/folder/x.bin: No such file or directory"
+    expect_exit 1 -p 00A1B3 read 24LC02 x.bin
+    expect_in err "bexil: box 00A1B3 is not connected"
+    # Supplies the chip takes: a decimal comma, a unit; a weak box fails the read.
+    expect_exit 0 read 24LC02 x.bin --voltage "4,5 V"
+    same_bytes x.bin chip.bin
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\nvdd_max_mv = 3000\n"
+    expect_exit 1 read 24LC02 y.bin
+    expect_in err "bexil: read 24LC02 failed: PoweronVdd: POWERON_WRONG_LEVEL"
+    expect_exit 0 read 24LC02 y.bin --voltage 2.5
+    expect_exit 1 write 24LC02 chip.bin --no-verify
+    expect_in err "bexil: write 24LC02 failed: PoweronVdd: POWERON_WRONG_LEVEL"
+    expect_exit 1 -p 00A1B2 write 24LC02 chip.bin
+    expect_in err "bexil: write 24LC02 failed: reading it back: PoweronVdd: POWERON_WRONG_LEVEL"
+}
+
+# The first ten differing addresses, then how many more.
+case_verify_difference() {
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n[box 93C46B]\nchip = 93LC46B\nimage = words.bin\n"
+    pattern 256 3 chip.bin
+    python3 -c "import sys; b = bytearray(open('chip.bin','rb').read()); \
+[b.__setitem__(a, b[a] ^ 0xFF) for a in range(0x10, 0x1D)]; open('other.bin','wb').write(b)"
+    expect_exit 1 verify 24LC02 other.bin
+    expect_in err "bexil: verify 24LC02 failed: 13 bytes of the chip differ from other.bin"
+    [[ $(grep -c "^  address 0x" err) -eq 10 ]] || { fail "not ten addresses"; cat err; }
+    expect_in err "  address 0x10: expected 0x$(od -An -tx1 -j16 -N1 other.bin | tr -d ' ' | tr a-f A-F), read 0x$(od -An -tx1 -j16 -N1 chip.bin | tr -d ' ' | tr a-f A-F)"
+    expect_in err "  address 0x19: "
+    expect_in err "  ... and 3 more"
+    grep -q "address 0x1A" err && fail "the eleventh address is listed"
+    same_bytes chip.bin <(python3 -c "import sys; sys.stdout.buffer.write(open('chip.bin','rb').read())")
+    # Words of the 93LC46B: word 5 is the bytes 10 and 11, low byte first.
+    pattern 128 4 words.bin
+    python3 -c "b = bytearray(open('words.bin','rb').read()); b[10] = 0x34; b[11] = 0x12; open('w.bin','wb').write(b)"
+    python3 -c "b = bytearray(open('words.bin','rb').read()); b[10] = 0xCD; b[11] = 0xAB; open('words.bin','wb').write(b)"
+    expect_exit 1 -p 93C46B verify 93LC46B w.bin
+    expect_in err "bexil: verify 93LC46B failed: 1 words of the chip differ from w.bin"
+    expect_in err "  address 0x05: expected 0x1234, read 0xABCD"
+    grep -q "more" err && fail "a report of one difference says more"
+}
+
+# A failed read writes nothing: no new file, no temporary file, and an
+# existing file stays as it was.
+case_failed_read_leaves_no_file() {
+    bench "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\nunplug_after = 40000\n"
+    expect_exit 1 read M25P80 new.bin
+    expect_in err "bexil: read M25P80 failed: the box stopped answering"
+    [[ ! -e new.bin ]] || fail "a failed read left new.bin"
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\nsupply_current_ma = 50\n"
+    echo "the user's file" >old.hex
+    expect_exit 1 read 24LC02 old.hex
+    expect_in err "bexil: read 24LC02 failed: PoweronVdd: POWERON_OCURR"
+    [[ $(cat old.hex) == "the user's file" ]] || fail "a failed read changed old.hex"
+    local left
+    left=$(ls -A | grep -vxE 'bench.ini|out|err|old.hex|data' | tr '\n' ' ')
+    [[ -z $left ]] || fail "files left behind: $left"
+}
+
+# A box another program holds is busy; the other boxes work side by side.
+case_busy_box() {
+    bench "[box 00000A]\nchip = 24LC02\nimage = a.bin\n[box 00000B]\nchip = 24LC02\nimage = b.bin\n[box 00000C]\nchip = M25P80\nimage = c.bin\n[box 00000D]\nchip = M25P80\nimage = d.bin\n"
+    pattern 256 5 a.bin
+    pattern 256 6 b.bin
+    pattern 1048576 7 c.bin
+    pattern 1048576 8 d.bin
+    mkfifo hold
+    # A library built with AddressSanitizer needs its runtime loaded first.
+    local preload=""
+    ldd "$library" | grep -q libasan && preload=$(gcc -print-file-name=libasan.so)
+    LD_PRELOAD=$preload ASAN_OPTIONS=detect_leaks=0 python3 "$here/hold_box.py" "$library" A <hold >held &
+    holder_pid=$!
+    exec 3>hold
+    for _ in $(seq 300); do grep -q open held && break; sleep 0.1; done
+    grep -q open held || fail "the other program could not open box A"
+    expect_exit 1 -p A read 24LC02 x.bin
+    expect_in err "bexil: box 00000A is busy: another program is using it"
+    [[ $(grep -c . err) -eq 1 ]] || fail "more than one line about the busy box"
+    expect_exit 1 read 24LC02 x.bin
+    expect_in err "bexil: the default box is busy: another program is using it"
+    [[ ! -e x.bin ]] || fail "a busy box left x.bin"
+    expect_exit 0 -p B read 24LC02 x.bin
+    same_bytes x.bin b.bin
+    # Two programs at once, each on its own box.
+    "$program" -p C read M25P80 c.out 2>c.err &
+    local first=$!
+    "$program" -p D read M25P80 d.out 2>d.err
+    local second=$?
+    wait $first
+    local first_status=$?
+    [[ $first_status -eq 0 && $second -eq 0 ]] || { fail "side by side: $first_status, $second"; cat c.err d.err; }
+    same_bytes c.out c.bin
+    same_bytes d.out d.bin
+    exec 3>&-
+    wait "$holder_pid"
+    holder_pid=""
+    expect_exit 0 -p A read 24LC02 x.bin
+    same_bytes x.bin a.bin
+}
+
+case_help() {
+    expect_exit 0 --help
+    local word
+    for word in list read write verify temperature -p -v "Exit codes"; do expect_in out "$word"; done
+    expect_empty err
+    expect_exit 0 read --help
+    for word in CHIP FILE --voltage --write-voltage --read-voltage; do expect_in out "$word"; done
+    expect_exit 0 write --help
+    expect_in out --no-verify
+    expect_exit 0 temperature --help
+}
+
+# -v: the programmer's time-stamped step log on standard error; the result
+# alone on standard output.
+case_verbose_log() {
+    bench "[box 18B020]\nchip = DS18B20\ntemperature = 25.0625\n"
+    expect_exit 0 -v temperature
+    echo "25.1" >expected
+    same_bytes out expected
+    grep -vqE '^[0-9]{2}:[0-9]{2}:[0-9]{2} ' err && { fail "a log line without time stamp"; cat err; }
+    sed -E 's/^[0-9:]{8} //' err >steps
+    printf '%s\n' OPEN_OK "PoweronVdd: POWERON_OK" "SetPullUpDowns: OK" "SetGPIOAnswer: OK" \
+        "Temperature: 25.1 degrees C" "SetGPIOAnswer: OK" CLOSE_OK >expected
+    same_bytes steps expected
+}
+
+# The bar shows on a terminal only.
+case_progress_bar() {
+    bench "[bench]\nrealtime = true\n[box 00A1B2]\nchip = M25P80\n"
+    expect_exit 0 read M25P80 flash.bin
+    expect_empty err
+    script -qec "'$program' read M25P80 tty.bin" /dev/null >tty.out 2>&1 || fail "on a terminal: exit code $?"
+    grep -q 'Reading   \[#' tty.out || { fail "no progress bar on the terminal"; cat -v tty.out | head -5; }
+    grep -q '\[########################################\] 100%' tty.out || fail "the bar does not reach 100%"
+    same_bytes tty.bin flash.bin
+}
+
+# What bexil links: no GUI toolkit; and the library it binds is the one beside it.
+case_binding() {
+    ldd "$program" >libs || fail "ldd"
+    grep -iE 'gtk|gdk|wx_gtk|X11' libs && fail "bexil links a GUI library"
+    mkdir alone
+    cp "$program" alone/bexil
+    cp "$library" ./libbexil.so
+    bench "[box 00A1B2]\nchip = 24LC02\n"
+    (cd "$work" && "$work/alone/bexil" list >out 2>err)
+    [[ $? -eq 1 ]] || fail "without a library beside it bexil did not end with 1"
+    expect_in err "bexil: cannot load the driver library $work/alone/libbexil.so"
+}
+
+"case_$case_name"
+if [[ $failures -ne 0 ]]; then
+    echo "$case_name: $failures failed"
+    exit 1
+fi
+echo "$case_name: passed"
