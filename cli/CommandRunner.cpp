@@ -51,11 +51,12 @@ void PrintError(const std::string& text) {
 CommandRunner::CommandRunner(const Request& checkedRequest) : request(checkedRequest) {}
 
 ExitCode CommandRunner::Run() {
-    // The library that lies beside the program, by absolute path: never one
-    // from the working directory or a search path.
+    // The library that lies beside the program (or, installed, in the
+    // suite's library folder), by absolute path: never one from the working
+    // directory or a search path.
     const int bound = library.Load();
     if (bound != ProgrammerLibrary::LOADED) {
-        const std::string path = ProgrammerLibrary::LibraryPathBesideProgram().ToStdString();
+        const std::string path = ProgrammerLibrary::LibraryPath().ToStdString();
         PrintError(bound == ProgrammerLibrary::FILE_NOT_LOADED
                        ? "cannot load the driver library " + path
                        : "the driver library " + path + " lacks commands bexil needs");

@@ -18,8 +18,22 @@ wxString ProgrammerLibrary::LibraryPathBesideProgram() {
     return wxFileName(program.GetPath(), LibraryFileName()).GetFullPath();
 }
 
+wxString ProgrammerLibrary::LibraryPath() {
+    const wxString beside = LibraryPathBesideProgram();
+    if (wxFileName::FileExists(beside)) return beside;
+#ifdef BEXIL_INSTALLED_LIBRARY_DIR
+    // Installed: the programs in bin/, the library in a folder of its own under lib/.
+    wxFileName installed(wxFileName(beside).GetPath() + wxFILE_SEP_PATH + BEXIL_INSTALLED_LIBRARY_DIR,
+                         LibraryFileName());
+    // The program's folder is absolute: only the dots are resolved, never against the working directory.
+    installed.Normalize(wxPATH_NORM_DOTS);
+    if (installed.FileExists()) return installed.GetFullPath();
+#endif
+    return beside;
+}
+
 int ProgrammerLibrary::Load() {
-    return LoadFile(LibraryPathBesideProgram());
+    return LoadFile(LibraryPath());
 }
 
 int ProgrammerLibrary::LoadFile(const wxString& path) {

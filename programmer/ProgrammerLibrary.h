@@ -20,7 +20,8 @@ struct ProgrammerLibrary {
 
     enum LoadResult { LOADED = 0, FILE_NOT_LOADED = 1, ENTRY_POINT_MISSING = 2 };
 
-    // Binds the library that lies beside the running program.
+    // Binds the library that lies beside the running program or, for an
+    // installed program, in the suite's library folder (LibraryPath).
     int Load();
     // Binds the library file at an absolute path.
     int LoadFile(const wxString& path);
@@ -30,6 +31,10 @@ struct ProgrammerLibrary {
     static wxString LibraryFileName();
     // The library's path beside the running program.
     static wxString LibraryPathBesideProgram();
+    // The path Load binds: beside the program when a file is there, else the
+    // installed library folder relative to the program's folder when a file
+    // is there, else beside the program. Always absolute.
+    static wxString LibraryPath();
 };
 
 #endif
