@@ -174,6 +174,7 @@ case_exit_codes() {
 case_verify_difference() {
     bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n[box 93C46B]\nchip = 93LC46B\nimage = words.bin\n"
     pattern 256 3 chip.bin
+    cp chip.bin before.bin
     python3 -c "import sys; b = bytearray(open('chip.bin','rb').read()); \
 [b.__setitem__(a, b[a] ^ 0xFF) for a in range(0x10, 0x1D)]; open('other.bin','wb').write(b)"
     expect_exit 1 verify 24LC02 other.bin
@@ -183,7 +184,7 @@ case_verify_difference() {
     expect_in err "  address 0x19: "
     expect_in err "  ... and 3 more"
     grep -q "address 0x1A" err && fail "the eleventh address is listed"
-    same_bytes chip.bin <(python3 -c "import sys; sys.stdout.buffer.write(open('chip.bin','rb').read())")
+    same_bytes chip.bin before.bin
     # Words of the 93LC46B: word 5 is the bytes 10 and 11, low byte first.
     pattern 128 4 words.bin
     python3 -c "b = bytearray(open('words.bin','rb').read()); b[10] = 0x34; b[11] = 0x12; open('w.bin','wb').write(b)"
@@ -221,7 +222,8 @@ case_busy_box() {
     mkfifo hold
     # A library built with AddressSanitizer needs its runtime loaded first.
     local preload=""
-    ldd "$library" | grep -q libasan && preload=$(gcc -print-file-name=libasan.so)
+    ldd "$library" >library.needs
+    grep -q libasan library.needs && preload=$(gcc -print-file-name=libasan.so)
     LD_PRELOAD=$preload ASAN_OPTIONS=detect_leaks=0 python3 "$here/hold_box.py" "$library" A <hold >held &
     holder_pid=$!
     exec 3>hold

@@ -34,7 +34,8 @@ cd "$work"
 [[ $("$prefix/bin/bexil" list) == 00A1B2 ]] || fail "the installed bexil does not list the box"
 "$prefix/bin/bexil" read 24LC02 "$work/read.bin" || fail "the installed bexil cannot read"
 cmp -s "$work/read.bin" "$work/chip.bin" || fail "the installed bexil read other bytes"
-ldd "$prefix/bin/bexil_dll_example" | grep -q "=> $prefix/bin/../lib/bexil/libbexil.so" ||
+ldd "$prefix/bin/bexil_dll_example" >"$work/panel.needs"
+grep -q "=> $prefix/bin/../lib/bexil/libbexil.so" "$work/panel.needs" ||
     fail "the installed test panel does not link lib/bexil/libbexil.so"
 bash "$here/program_exits_cleanly.sh" "$prefix/bin" || fail "the installed bexil_programmer"
 
