@@ -134,12 +134,14 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         }
         double volts = 0;
         if (!ParseVolts(wxString::FromUTF8(text), volts)) {
-            message = option + " " + text + ": not a number of volts";
+            message = wxString::Format("%s %s: not a number of volts", option, text).ToStdString();
             return Parsed::USAGE;
         }
         if (!ChipSettings::InRange(*row, volts)) {
-            message = option + " " + text + ": out of range (the " + request.chip->name + " works from " +
-                      Volts(row->lowestMillivolts) + " V to " + Volts(row->highestMillivolts) + " V)";
+            message = wxString::Format("%s %s: out of range (the %s works from %s V to %s V)", option, text,
+                                       request.chip->name, Volts(row->lowestMillivolts),
+                                       Volts(row->highestMillivolts))
+                          .ToStdString();
             return Parsed::USAGE;
         }
         request.voltages.emplace_back(name, volts);

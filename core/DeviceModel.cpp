@@ -120,6 +120,7 @@ bool DeviceModel::PlaceFileImage(const std::vector<unsigned char>& fileImage, st
 
 std::vector<std::size_t> DeviceModel::MemorySizes() {
     std::vector<std::size_t> sizes;
+    sizes.reserve(static_cast<std::size_t>(std::max(GetMemoryCount(), 0)));
     for (int m = 0; m < GetMemoryCount(); ++m)
         sizes.push_back(static_cast<std::size_t>(GetWordCount(m)) * GetWordWidth(m));
     return sizes;

@@ -103,8 +103,9 @@ bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel
     if (trusted) {
         for (int i = 0; i < wordCount; ++i) {
             unsigned char* slot = &target[device.SlotOffset(0, i)];
-            slot[1] = ReverseBits(static_cast<uint8_t>(answers[2 * i]));
-            slot[0] = ReverseBits(static_cast<uint8_t>(answers[2 * i + 1]));
+            const std::size_t high = 2 * static_cast<std::size_t>(i);
+            slot[1] = ReverseBits(static_cast<uint8_t>(answers[high]));
+            slot[0] = ReverseBits(static_cast<uint8_t>(answers[high + 1]));
         }
         session.Progress().Advance(chipBytes);
     } else {

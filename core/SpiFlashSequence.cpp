@@ -60,7 +60,7 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
         if (!collected) break;
         shiftedIn = shiftedIn && std::all_of(block.begin(), block.begin() + requested, IsShiftInAnswer);
         std::copy_n(block.begin(), requested, answers.begin() + start);
-        session.Progress().Advance(static_cast<std::size_t>(start + requested));
+        session.Progress().Advance(static_cast<std::size_t>(start) + static_cast<std::size_t>(requested));
     }
     session.Progress().End();
     if (!collected) session.NoteProblem("the box stopped answering");
