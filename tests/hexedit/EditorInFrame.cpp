@@ -27,7 +27,11 @@ void EditorInFrame::ResizeTo(int columns, int lines) {
     const wxSize outer(columns * w + w - 1, lines * h + h / 2);
     frame->SetClientSize(outer);
     EXPECT_TRUE(PumpUntil([&] { return editor->GetSize() == outer; }, 2000));
-    Pump(20);
+    // The toolkit settles the scroll bar's room after the size itself, later on a busy machine.
+    PumpUntil([&] {
+        const wxSize client = editor->GetClientSize();
+        return client.x / w == columns && client.y / h == lines;
+    });
     EXPECT_EQ(editor->GetClientSize().x / w, columns);
     EXPECT_EQ(editor->GetClientSize().y / h, lines);
 }
