@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "AnswerCode.h"
 #include "AtomicFile.h"
@@ -101,21 +100,27 @@ std::string CommandRunner::BoxName() const {
 }
 
 bool CommandRunner::LoadFile(DeviceModel& model) {
-    model.ClearData();
-    switch (LoadImageFile(model, FileName(request.file), FormatOfPath(FileName(request.file)))) {
+    const LoadReport report =
+        LoadImageFile(model, FileName(request.file), FormatOfPath(FileName(request.file)));
+    switch (report.result) {
         case LoadResult::LOADED:
+            if (report.wrongChecksums > 0)
+                PrintError("warning: " + std::to_string(report.wrongChecksums) + " record(s) in " +
+                           request.file + " with a wrong checksum, loaded as they stand");
             return true;
         case LoadResult::CANNOT_OPEN:
-            PrintError("cannot read " + request.file);
+            PrintError("cannot read " + request.file + ": " + LoadProblem(model, report));
             return false;
-        case LoadResult::TOO_SHORT: {
-            std::error_code unknown;
-            const auto size = std::filesystem::file_size(request.file, unknown);
-            PrintError(request.file + " is too short for the " + request.chip->name + ": " +
-                       std::to_string(unknown ? 0 : size) + " bytes, " +
-                       std::to_string(model.GetMemoryOffset(model.GetMemoryCount())) + " needed");
-            return false;
+        case LoadResult::WRONG_LENGTH: {
+            const int needed = model.GetMemoryOffset(model.GetMemoryCount());
+            PrintError(request.file + (report.fileSize < needed ? " is too short" : " is too long") +
+                       " for the " + request.chip->name + ": " + std::to_string(report.fileSize) +
+                       " bytes, " + std::to_string(needed) + " needed");
         }
+            return false;
+        case LoadResult::NO_RECORDS:
+            PrintError("cannot read " + request.file + ": " + LoadProblem(model, report));
+            return false;
     }
     return false;
 }

@@ -16,15 +16,44 @@ std::vector<unsigned char> ImageFileBytes(DeviceModel& device, ImageFormat forma
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-LoadResult LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format) {
-    std::vector<unsigned char> image = device.FileImage();
+LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format) {
+    LoadReport report;
+    std::vector<unsigned char> image(
+        static_cast<std::size_t>(device.GetMemoryOffset(device.GetMemoryCount())), 0);
     if (format == ImageFormat::IntelHex) {
-        if (!ReadIntelHexFile(path, image)) return LoadResult::CANNOT_OPEN;
-        device.PlaceFileImage(image, image.size());
-        return LoadResult::LOADED;
+        IntelHexSummary summary;
+        if (!ReadIntelHexFile(path, image, summary, report.error)) return report;
+        report.wrongChecksums = summary.wrongChecksums;
+        if (summary.records == 0) {
+            report.result = LoadResult::NO_RECORDS;
+            return report;
+        }
+    } else {
+        report.fileSize = ReadBinaryFile(path, image, report.error);
+        if (report.fileSize < 0) return report;
+        if (static_cast<unsigned long long>(report.fileSize) != image.size()) {
+            report.result = LoadResult::WRONG_LENGTH;
+            return report;
+        }
     }
-    const long bytesRead = ReadBinaryFile(path, image);
-    if (bytesRead < 0) return LoadResult::CANNOT_OPEN;
-    return device.PlaceFileImage(image, static_cast<std::size_t>(bytesRead)) ? LoadResult::LOADED
-                                                                             : LoadResult::TOO_SHORT;
+    device.ClearData();
+    device.PlaceFileImage(image, image.size());
+    report.result = LoadResult::LOADED;
+    return report;
+}
+
+std::string LoadProblem(DeviceModel& device, const LoadReport& report) {
+    switch (report.result) {
+        case LoadResult::LOADED:
+            break;
+        case LoadResult::CANNOT_OPEN:
+            return report.error;
+        case LoadResult::WRONG_LENGTH:
+            return "the file has " + std::to_string(report.fileSize) + " bytes, the " +
+                   device.GetName().ToStdString() + " holds " +
+                   std::to_string(device.GetMemoryOffset(device.GetMemoryCount()));
+        case LoadResult::NO_RECORDS:
+            return "the file holds no Intel HEX record";
+    }
+    return {};
 }

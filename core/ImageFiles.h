@@ -3,6 +3,8 @@
 #ifndef BEXIL_IMAGE_FILES_H
 #define BEXIL_IMAGE_FILES_H
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -13,10 +15,22 @@ enum class ImageFormat { Binary, IntelHex };
 
 enum class LoadResult {
     LOADED,
+    // Missing, unreadable or not a regular file.
     CANNOT_OPEN,
-    // A binary file that ended before the image was full: the whole words it
-    // held are in the image.
-    TOO_SHORT,
+    // A binary file longer or shorter than the file image.
+    WRONG_LENGTH,
+    // A text file without a single Intel HEX record.
+    NO_RECORDS,
+};
+
+struct LoadReport {
+    LoadResult result = LoadResult::CANNOT_OPEN;
+    // Why the file could not be read (CANNOT_OPEN).
+    std::string error;
+    // The length of a binary file.
+    long long fileSize = 0;
+    // Intel HEX records whose checksum did not add up (they are loaded).
+    std::size_t wrongChecksums = 0;
 };
 
 // Intel HEX for a path ending in ".hex" (in any case), binary otherwise.
@@ -25,7 +39,13 @@ ImageFormat FormatOfPath(const wxString& path);
 // The file image (binary), or its Intel HEX records (CR LF lines).
 std::vector<unsigned char> ImageFileBytes(DeviceModel& device, ImageFormat format);
 
-// Reads the file into the image over what is there (callers clear it first).
-LoadResult LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format);
+// Reads the file into a new, cleared image; only a good file replaces the
+// device's image, any other leaves it as it was. Never holds more than the
+// image and one line of the file, whatever the file's size.
+LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format);
+
+// Why a load failed, as a sentence part: "No such file or directory", "the
+// file has 100 bytes, the 24LC02 holds 256".
+std::string LoadProblem(DeviceModel& device, const LoadReport& report);
 
 #endif

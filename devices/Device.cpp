@@ -127,11 +127,10 @@ void Device::OpenFile() {
         wxFileSelectorEx("Open file", wxString(), wxString(), &filterIndex, imageFileFilter,
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr, wxDefaultCoord, wxDefaultCoord);
     if (path.empty()) return;
-    ClearData();
-    if (filterIndex == 1)
-        LoadIntelHex(path);
-    else
-        LoadBinary(path);
+    // The editors may hold edits that are not in the image yet: they are
+    // left alone unless the file replaced the image.
+    const bool loaded = filterIndex == 1 ? LoadIntelHex(path) : LoadBinary(path);
+    if (!loaded) return;
     RefreshBitAliases();
     WriteEditors();
 }

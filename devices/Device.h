@@ -77,11 +77,12 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     void AddLine(const wxString& line) override;
     void SaveLog(const wxString& path);
 
-    // The memory image in files, with the error box or the log line.
+    // The memory image in files, with the error box or the log line. A load
+    // replaces the image only with a good file, and says whether it did.
     void SaveBinary(wxString path);
     void SaveIntelHex(wxString path);
-    void LoadBinary(wxString path);
-    void LoadIntelHex(wxString path);
+    bool LoadBinary(wxString path);
+    bool LoadIntelHex(wxString path);
 
     // Tool windows (Window menu: Show All, Hide All, the toggles).
     void ShowAllWindows();

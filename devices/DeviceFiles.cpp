@@ -1,5 +1,5 @@
 // The memory image in binary and Intel HEX files, as the user sees it: an
-// error box for a failure, a log line for a success.
+// error box with the reason for a failure, a log line for a success.
 #include <wx/msgdlg.h>
 
 #include "BinaryFile.h"
@@ -7,42 +7,52 @@
 #include "ImageFiles.h"
 
 namespace {
-void ShowSaveFailure() {
-    wxMessageBox("Save file failed.", "Save file", wxOK | wxICON_ERROR);
+void ShowSaveFailure(const wxString& path, const std::string& reason) {
+    wxMessageBox("Save file failed: " + wxString::FromUTF8(reason) + ".\n" + path, "Save file",
+                 wxOK | wxICON_ERROR);
 }
-void ShowOpenFailure() {
-    wxMessageBox("Open file failed.", "Open", wxOK | wxICON_ERROR);
+void ShowOpenFailure(const wxString& path, const std::string& reason) {
+    wxMessageBox("Open file failed: " + wxString::FromUTF8(reason) + ".\n" + path, "Open",
+                 wxOK | wxICON_ERROR);
+}
+
+bool SaveImage(Device& device, const wxString& path, ImageFormat format) {
+    std::string error;
+    if (!WriteBinaryFile(path, ImageFileBytes(device, format), error)) {
+        ShowSaveFailure(path, error);
+        return false;
+    }
+    device.Log("File saved: " + path);
+    return true;
+}
+
+bool LoadImage(Device& device, const wxString& path, ImageFormat format) {
+    const LoadReport report = LoadImageFile(device, path, format);
+    if (report.result != LoadResult::LOADED) {
+        ShowOpenFailure(path, LoadProblem(device, report));
+        return false;
+    }
+    device.Log("File loaded: " + path);
+    if (report.wrongChecksums == 1) device.Log("1 record with a wrong checksum was loaded as it stands.");
+    if (report.wrongChecksums > 1)
+        device.Log(wxString::Format("%zu records with a wrong checksum were loaded as they stand.",
+                                    report.wrongChecksums));
+    return true;
 }
 }  // namespace
 
 void Device::SaveBinary(wxString path) {
-    if (!WriteBinaryFile(path, ImageFileBytes(*this, ImageFormat::Binary))) {
-        ShowSaveFailure();
-        return;
-    }
-    Log("File saved: " + path);
+    SaveImage(*this, path, ImageFormat::Binary);
 }
 
 void Device::SaveIntelHex(wxString path) {
-    if (!WriteBinaryFile(path, ImageFileBytes(*this, ImageFormat::IntelHex))) {
-        ShowSaveFailure();
-        return;
-    }
-    Log("File saved: " + path);
+    SaveImage(*this, path, ImageFormat::IntelHex);
 }
 
-void Device::LoadBinary(wxString path) {
-    if (LoadImageFile(*this, path, ImageFormat::Binary) != LoadResult::LOADED) {
-        ShowOpenFailure();
-        return;
-    }
-    Log("File loaded: " + path);
+bool Device::LoadBinary(wxString path) {
+    return LoadImage(*this, path, ImageFormat::Binary);
 }
 
-void Device::LoadIntelHex(wxString path) {
-    if (LoadImageFile(*this, path, ImageFormat::IntelHex) != LoadResult::LOADED) {
-        ShowOpenFailure();
-        return;
-    }
-    Log("File loaded: " + path);
+bool Device::LoadIntelHex(wxString path) {
+    return LoadImage(*this, path, ImageFormat::IntelHex);
 }

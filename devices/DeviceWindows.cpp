@@ -11,6 +11,8 @@
 #include <wx/textctrl.h>
 
 #include "ActionWindow.h"
+#include "AtomicFile.h"
+#include "BinaryFile.h"
 #include "BitAliasWindow.h"
 #include "ConfigBool.h"
 #include "DefaultToolGeometry.h"
@@ -310,13 +312,15 @@ void Device::AddLine(const wxString& line) {
 
 void Device::SaveLog(const wxString& path) {
     if (!logWindow) return;
-    bool saved = false;
-    {
-        wxLogNull quiet;  // the box below is the one message about it
-        saved = logWindow->text->SaveFile(path);
+    const wxString logText = logWindow->text->GetValue();
+    const wxScopedCharBuffer text = logText.utf8_str();
+    std::string error;
+    if (!WriteFileAtomically(FileSystemPath(path),
+                             std::vector<unsigned char>(text.data(), text.data() + text.length()), error)) {
+        // The user learns that the file was not written instead of finding out later.
+        wxMessageBox("Save log failed: " + wxString::FromUTF8(error) + ".\n" + path, "Save log",
+                     wxOK | wxICON_ERROR);
     }
-    // The user learns that the file was not written instead of finding out later.
-    if (!saved) wxMessageBox("Save log failed.", "Save log", wxOK | wxICON_ERROR);
 }
 
 void Device::ReadEditors() {

@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
-// False on a failure, with the reason ("Permission denied") in error. A new
-// file gets the usual permissions (0666 less the umask), a replaced one
-// keeps its own; a symbolic link keeps pointing at the file it named.
+// False on a failure, with the reason ("No space left on device") in error.
+// A new file gets the usual permissions (0666 less the umask), a replaced one
+// keeps its own and its owner; a symbolic link keeps pointing at the file it
+// named, which is the one replaced. Only a regular file is ever replaced.
+// Temporary files that a killed program left beside the same file are removed
+// first.
 bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
                          std::string& error);
+
+// The name a temporary file of this process for target gets before its
+// unique six characters; temporaries are "." + file name + ".part-PID-XXXXXX".
+std::string TemporaryPrefix(const std::string& fileName);
 
 #endif

@@ -1,23 +1,34 @@
 #include "BinaryFile.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 
-#include <wx/wxcrt.h>
+#include "AtomicFile.h"
+#include "RegularFile.h"
 
-// Plain C streams: the toolkit's file classes close a file a second time
-// when the first close reports a write error.
-bool WriteBinaryFile(const wxString& path, const std::vector<unsigned char>& bytes) {
-    FILE* file = wxFopen(path, "wb");
-    if (!file) return false;
-    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    return std::fclose(file) == 0 && written;
+std::string FileSystemPath(const wxString& path) {
+    return std::string(path.fn_str());
 }
 
-long ReadBinaryFile(const wxString& path, std::vector<unsigned char>& bytes) {
-    FILE* file = wxFopen(path, "rb");
-    if (!file) return -1;
-    const std::size_t count = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return static_cast<long>(count);
+bool WriteBinaryFile(const wxString& path, const std::vector<unsigned char>& bytes, std::string& error) {
+    return WriteFileAtomically(FileSystemPath(path), bytes, error);
+}
+
+long long ReadBinaryFile(const wxString& path, std::vector<unsigned char>& bytes, std::string& error) {
+    RegularFile file(FileSystemPath(path));
+    if (!file.Good()) {
+        error = file.Error();
+        return -1;
+    }
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const long n = file.Read(bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            error = file.Error();
+            return -1;
+        }
+        if (n == 0) return static_cast<long long>(got);  // shorter than it said
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long long>(std::max<uint64_t>(file.Size(), got));
 }

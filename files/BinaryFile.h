@@ -2,16 +2,21 @@
 #ifndef BEXIL_BINARY_FILE_H
 #define BEXIL_BINARY_FILE_H
 
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
 
-// Creates or truncates the file and writes the bytes; false when the file
-// cannot be created or a byte cannot be written.
-bool WriteBinaryFile(const wxString& path, const std::vector<unsigned char>& bytes);
+// Writes the bytes whole or not at all (see AtomicFile.h); false with the
+// reason in error.
+bool WriteBinaryFile(const wxString& path, const std::vector<unsigned char>& bytes, std::string& error);
 
-// Reads up to bytes.size() bytes into the start of bytes and returns how many
-// arrived (the rest of bytes is untouched); -1 when the file cannot be opened.
-long ReadBinaryFile(const wxString& path, std::vector<unsigned char>& bytes);
+// Reads the start of a regular file into bytes, never more than bytes.size()
+// bytes, and returns the file's length (the rest of bytes is untouched when
+// it is shorter); -1 with the reason in error when it cannot be read.
+long long ReadBinaryFile(const wxString& path, std::vector<unsigned char>& bytes, std::string& error);
+
+// The path in the form the system's file calls take.
+std::string FileSystemPath(const wxString& path);
 
 #endif

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-
-#include <wx/convauto.h>
-#include <wx/log.h>
-#include <wx/textfile.h>
+#include <cstring>
 
 #include "BinaryFile.h"
+#include "RegularFile.h"
 
 namespace {
 constexpr std::size_t bytesPerRecord = 16;
@@ -38,22 +36,14 @@ void AppendRecord(std::string& text, unsigned type, unsigned address, const unsi
 }
 
 // A hexadecimal digit's value; any other character is all bits set.
-unsigned DigitValue(wxUniChar c) {
-    if (c >= '0' && c <= '9') return c.GetValue() - '0';
-    if (c >= 'a' && c <= 'f') return c.GetValue() - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c.GetValue() - 'A' + 10;
+unsigned DigitValue(char c) {
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
     return ~0u;
 }
 
-std::vector<unsigned char> DecodeRecord(const wxString& line) {
-    std::vector<unsigned char> bytes((line.length() - 1) / 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned high = DigitValue(line[1 + 2 * i]);
-        const unsigned low = DigitValue(line[2 + 2 * i]);
-        bytes[i] = static_cast<unsigned char>(((high << 4) | low) & 0xFF);
-    }
-    return bytes;
-}
+constexpr std::size_t chunkSize = 65536;
 }  // namespace
 
 std::string FormatIntelHex(const std::vector<unsigned char>& image,
@@ -80,42 +70,104 @@ std::string FormatIntelHex(const std::vector<unsigned char>& image,
 }
 
 bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& image,
-                       const std::vector<std::size_t>& memorySizes) {
+                       const std::vector<std::size_t>& memorySizes, std::string& error) {
     const std::string text = FormatIntelHex(image, memorySizes);
-    return WriteBinaryFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+    return WriteBinaryFile(path, std::vector<unsigned char>(text.begin(), text.end()), error);
 }
 
-void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned char>& image) {
-    uint64_t extendedAddress = 0;
-    for (const wxString& line : lines) {
-        if (line.length() < 11 || line[0] != ':') continue;
-        const std::vector<unsigned char> record = DecodeRecord(line);
-        const unsigned count = record[0];
-        const unsigned address = record[1] * 256u + record[2];
-        const unsigned type = record[3];
-        if (type == dataRecord) {
-            // A count that promises more bytes than the line carries stores only those it carries.
-            for (unsigned k = 0; k < count && 4 + k < record.size(); ++k) {
-                const uint64_t target = address + k + extendedAddress;
-                if (target < image.size()) image[target] = record[4 + k];
-            }
-        } else if (type == endRecord) {
-            return;
-        } else if (type == segmentAddressRecord && count == 2 && record.size() >= 6) {
-            extendedAddress = (record[4] * 256u + record[5]) * uint64_t{16};
-        } else if (type == linearAddressRecord && count == 2 && record.size() >= 6) {
-            extendedAddress = (record[4] * 256u + record[5]) * uint64_t{65536};
+void IntelHexReader::Line(const char* text, std::size_t length) {
+    if (ended || length < 11 || length > longestLine || text[0] != ':') return;
+    ++records;
+    unsigned char record[(longestLine - 1) / 2];
+    const std::size_t size = (length - 1) / 2;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned high = DigitValue(text[1 + 2 * i]);
+        const unsigned low = DigitValue(text[2 + 2 * i]);
+        record[i] = static_cast<unsigned char>(((high << 4) | low) & 0xFF);
+    }
+    const unsigned count = record[0];
+    const unsigned address = record[1] * 256u + record[2];
+    const unsigned type = record[3];
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < size && i < 5 + count; ++i) sum += record[i];
+    if (size < 5 + count || (sum & 0xFF) != 0) ++wrongChecksums;
+    if (type == dataRecord) {
+        // A count that promises more bytes than the line carries stores only those it carries.
+        for (unsigned k = 0; k < count && 4 + k < size; ++k) {
+            const uint64_t target = address + k + extendedAddress;
+            if (target < image.size()) image[target] = record[4 + k];
         }
+    } else if (type == endRecord) {
+        ended = true;
+    } else if (type == segmentAddressRecord && count == 2 && size >= 6) {
+        extendedAddress = (record[4] * 256u + record[5]) * uint64_t{16};
+    } else if (type == linearAddressRecord && count == 2 && size >= 6) {
+        extendedAddress = (record[4] * 256u + record[5]) * uint64_t{65536};
     }
 }
 
-bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image) {
-    wxLogNull quiet;
-    wxTextFile file;
-    if (!file.Open(path, wxConvAuto())) return false;
-    std::vector<wxString> lines;
-    lines.reserve(file.GetLineCount());
-    for (size_t i = 0; i < file.GetLineCount(); ++i) lines.push_back(file.GetLine(i));
-    ApplyIntelHexLines(lines, image);
+void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned char>& image) {
+    IntelHexReader reader(image);
+    for (const wxString& line : lines) {
+        const std::string text = line.ToStdString(wxConvUTF8);
+        reader.Line(text.data(), text.size());
+    }
+}
+
+bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
+                      std::string& error) {
+    RegularFile file(FileSystemPath(path));
+    if (!file.Good()) {
+        error = file.Error();
+        return false;
+    }
+    IntelHexReader reader(image);
+    // One line at a time; of a line longer than any record only enough is
+    // kept to tell that it is too long.
+    std::string line;
+    bool firstLine = true;
+    bool afterCarriageReturn = false;
+    std::vector<char> chunk(chunkSize);
+    auto endLine = [&] {
+        if (firstLine && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // UTF-8 byte-order mark
+        firstLine = false;
+        reader.Line(line.data(), line.size());
+        line.clear();
+    };
+    constexpr std::size_t kept = IntelHexReader::longestLine + 4;
+    while (!reader.Ended()) {
+        const long n = file.Read(chunk.data(), chunk.size());
+        if (n < 0) {
+            error = file.Error();
+            return false;
+        }
+        if (n == 0) break;
+        const char* position = chunk.data();
+        const char* const end = chunk.data() + n;
+        while (position < end && !reader.Ended()) {
+            // The LF of a CR LF that was split between two reads.
+            if (afterCarriageReturn && *position == '\n') ++position;
+            afterCarriageReturn = false;
+            const char* lineFeed = static_cast<const char*>(
+                std::memchr(position, '\n', static_cast<std::size_t>(end - position)));
+            const char* carriageReturn = static_cast<const char*>(std::memchr(
+                position, '\r', static_cast<std::size_t>((lineFeed ? lineFeed : end) - position)));
+            const char* lineEnd = carriageReturn ? carriageReturn : lineFeed ? lineFeed : end;
+            line.append(position, std::min(static_cast<std::size_t>(lineEnd - position),
+                                           kept - std::min(kept, line.size())));
+            if (lineEnd == end) break;
+            endLine();
+            position = lineEnd + 1;
+            if (*lineEnd == '\r') {
+                if (position < end && *position == '\n')
+                    ++position;
+                else if (position == end)
+                    afterCarriageReturn = true;
+            }
+        }
+    }
+    if (!line.empty() && !reader.Ended()) endLine();
+    summary.records = reader.Records();
+    summary.wrongChecksums = reader.WrongChecksums();
     return true;
 }

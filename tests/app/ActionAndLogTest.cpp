@@ -17,6 +17,7 @@
 #include "MemoryWindow.h"
 #include "SettingsWindow.h"
 #include "ShellFixture.h"
+#include "SmallDisk.h"
 
 namespace {
 // Answers the file selector with a path, the way GTK needs it: the chooser
@@ -42,7 +43,7 @@ class ExpectFileChoice : public wxExpectModalBase<wxFileDialog, ExpectFileChoice
 
 class ExpectErrorBox : public wxExpectModalBase<wxMessageDialog, ExpectErrorBox> {
   public:
-    ExpectErrorBox(const char* text, const char* caption) : message(text), title(caption) {}
+    ExpectErrorBox(const wxString& text, const wxString& caption) : message(text), title(caption) {}
 
   protected:
     int OnInvoked(wxMessageDialog* box) const override {
@@ -164,9 +165,27 @@ TEST_F(Shell, ALogThatCannotBeWrittenIsReported) {
     Start();
     frame->currentDevice->Log("lost?");
     const std::string path = home.File("no-such-folder/log.txt");
-    wxTEST_DIALOG(frame->currentDevice->SaveLog(path), ExpectErrorBox("Save log failed.", "Save log"));
+    wxTEST_DIALOG(frame->currentDevice->SaveLog(path),
+                  ExpectErrorBox("Save log failed: No such file or directory.\n" + path, "Save log"));
     EXPECT_FALSE(wxFileExists(path));
     EXPECT_TRUE(LogText().EndsWith(" lost?\n")) << "the log is kept and nothing is added";
+}
+
+TEST_F(Shell, ALogSavedOnAFullDiskKeepsTheOldFile) {
+    SmallDisk disk(64);
+    if (!disk.Available()) GTEST_SKIP() << disk.Why();
+    UseBench("");
+    Start();
+    for (int i = 0; i < 400; ++i) frame->currentDevice->Log(wxString::Format("line %d of a long log", i));
+    const std::string path = disk.File("log.txt");
+    WriteWholeFile(path, "the log saved before\n");
+    disk.FillLeaving(0);
+    wxTEST_DIALOG(frame->ProcessCommand(6), ExpectFileChoice(path),
+                  ExpectErrorBox("Save log failed: No space left on device.\n" + path, "Save log"));
+    EXPECT_EQ(ReadWholeFile(path), "the log saved before\n");
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(disk.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 2u)
+        << "the old file and the filler, no temporary";
 }
 
 TEST_F(Shell, TheLogIsLostOnADeviceChange) {

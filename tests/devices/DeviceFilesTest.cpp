@@ -2,11 +2,17 @@
 // devices: word layout, messages and log lines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "Device24LC02.h"
 #include "Device93LC46B.h"
 #include "DeviceDS18B20.h"
 #include "DeviceInFrame.h"
+#include "DeviceM25P80.h"
 #include "DialogExpectations.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 
 namespace {
@@ -50,27 +56,34 @@ TEST(DeviceFiles, SixteenBitWordsAreStoredLowByteFirst) {
     EXPECT_EQ(device.data, expected);
 }
 
-TEST(DeviceFiles, BinaryFilesOfOtherLengths) {
-    struct Case {
-        std::size_t fileSize;
-        bool loaded;
-    };
-    for (const Case& c : {Case{300, true}, Case{256, true}, Case{100, false}, Case{0, false}}) {
-        SCOPED_TRACE(c.fileSize);
+wxString OpenFailure(const std::string& reason, const std::string& path) {
+    return "Open file failed: " + reason + ".\n" + path;
+}
+
+TEST(DeviceFiles, OnlyAFileOfTheImagesLengthIsLoaded) {
+    for (const std::size_t fileSize :
+         {std::size_t{300}, std::size_t{256}, std::size_t{100}, std::size_t{0}}) {
+        SCOPED_TRACE(fileSize);
         DeviceInFrame frame;
         auto& device = frame.Attach<Device24LC02>();
+        device.data = Pattern(256, 9);
         const std::string path = frame.File("image.bin");
-        WriteFileBytes(path, Pattern(c.fileSize, 1));
-        std::vector<unsigned char> expected = Pattern(std::min<std::size_t>(c.fileSize, 256), 1);
-        expected.resize(256, 0);
-        if (c.loaded) {
-            device.LoadBinary(path);
+        WriteFileBytes(path, Pattern(fileSize, 1));
+        if (fileSize == 256) {
+            EXPECT_TRUE(device.LoadBinary(path));
             EXPECT_EQ(frame.TakeLog(), Lines{"File loaded: " + path});
+            EXPECT_EQ(device.data, Pattern(256, 1));
         } else {
-            wxTEST_DIALOG(device.LoadBinary(path), ExpectErrorBox("Open file failed.", "Open"));
+            bool loaded = true;
+            wxTEST_DIALOG(loaded = device.LoadBinary(path),
+                          ExpectErrorBox(OpenFailure("the file has " + std::to_string(fileSize) +
+                                                         " bytes, the 24LC02 holds 256",
+                                                     path),
+                                         "Open"));
+            EXPECT_FALSE(loaded);
             EXPECT_EQ(frame.TakeLog(), Lines{});
+            EXPECT_EQ(device.data, Pattern(256, 9));
         }
-        EXPECT_EQ(device.data, expected);
     }
 }
 
@@ -79,14 +92,98 @@ TEST(DeviceFiles, FilesThatCannotBeOpenedOrWritten) {
     auto& device = frame.Attach<Device24LC02>();
     device.data = Pattern(256, 2);
     const std::string missing = frame.File("missing.bin");
-    wxTEST_DIALOG(device.LoadBinary(missing), ExpectErrorBox("Open file failed.", "Open"));
-    wxTEST_DIALOG(device.LoadIntelHex(missing), ExpectErrorBox("Open file failed.", "Open"));
+    const std::string fifo = frame.File("fifo.hex");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path, reason;
+    };
+    // Nothing waits for a FIFO or reads a device.
+    for (const Case& c : {Case{missing, "No such file or directory"}, Case{fifo, "Not a regular file"},
+                          Case{"/dev/zero", "Not a regular file"}}) {
+        wxTEST_DIALOG(device.LoadBinary(c.path), ExpectErrorBox(OpenFailure(c.reason, c.path), "Open"));
+        wxTEST_DIALOG(device.LoadIntelHex(c.path), ExpectErrorBox(OpenFailure(c.reason, c.path), "Open"));
+    }
     EXPECT_EQ(device.data, Pattern(256, 2));
-    for (const std::string& path : {frame.File("no/folder/image.bin"), std::string("/dev/full")}) {
-        wxTEST_DIALOG(device.SaveBinary(path), ExpectErrorBox("Save file failed.", "Save file"));
-        wxTEST_DIALOG(device.SaveIntelHex(path), ExpectErrorBox("Save file failed.", "Save file"));
+    for (const Case& c : {Case{frame.File("no/folder/image.bin"), "No such file or directory"},
+                          Case{"/dev/full", "Not a regular file"}}) {
+        const wxString message = "Save file failed: " + c.reason + ".\n" + c.path;
+        wxTEST_DIALOG(device.SaveBinary(c.path), ExpectErrorBox(message, "Save file"));
+        wxTEST_DIALOG(device.SaveIntelHex(c.path), ExpectErrorBox(message, "Save file"));
     }
     EXPECT_EQ(frame.TakeLog(), Lines{});
+}
+
+TEST(DeviceFiles, ASaveOnAFullDiskKeepsTheOldFile) {
+    SmallDisk disk(64);
+    if (!disk.Available()) GTEST_SKIP() << disk.Why();
+    DeviceInFrame frame;
+    auto& device = frame.Attach<DeviceM25P80>();
+    frame.Editor() = Pattern(1 << 20, 6);
+    const std::string path = disk.File("old.hex");
+    const std::vector<unsigned char> old = Pattern(40500, 5);
+    WriteFileBytes(path, old);
+    disk.FillLeaving(4096);
+    const wxString message = "Save file failed: No space left on device.\n" + path;
+    wxTEST_DIALOG(device.SaveFile(), ExpectFileDialog("Save file", path, 1),
+                  ExpectErrorBox(message, "Save file"));
+    EXPECT_EQ(FileBytes(path), old);
+    wxTEST_DIALOG(device.SaveBinary(path), ExpectErrorBox(message, "Save file"));
+    EXPECT_EQ(FileBytes(path), old);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(disk.Path())) ++entries;
+    EXPECT_EQ(entries, 2u) << "the old file and the filler, no temporary";
+    EXPECT_EQ(frame.TakeLog(), Lines{});
+}
+
+TEST(DeviceFiles, ABadFileNeverTouchesTheEditor) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    device.data = Pattern(256, 7);
+    device.WriteEditors();
+    // Typed by the user, not yet in the image.
+    frame.Editor()[0] = 0xA5;
+    const std::vector<unsigned char> edited = frame.Editor();
+    std::vector<unsigned char> noise = Pattern(3000, 11);
+    for (auto& byte : noise)
+        if (byte == ':') byte = '.';
+    const std::string random = frame.File("random.hex"), shortFile = frame.File("short.bin");
+    WriteFileBytes(random, noise);
+    WriteFileBytes(shortFile, Pattern(100, 3));
+    wxTEST_DIALOG(device.OpenFile(), ExpectFileDialog("Open file", random, 1),
+                  ExpectErrorBox(OpenFailure("the file holds no Intel HEX record", random), "Open"));
+    EXPECT_EQ(frame.Editor(), edited);
+    wxTEST_DIALOG(
+        device.OpenFile(), ExpectFileDialog("Open file", shortFile, 0),
+        ExpectErrorBox(OpenFailure("the file has 100 bytes, the 24LC02 holds 256", shortFile), "Open"));
+    EXPECT_EQ(frame.Editor(), edited);
+    EXPECT_EQ(device.data, Pattern(256, 7));
+    EXPECT_EQ(frame.TakeLog(), Lines{});
+}
+
+TEST(DeviceFiles, RecordsWithAWrongChecksumLoadAndAreCounted) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    struct Case {
+        std::string text;
+        Lines extra;
+    };
+    const std::vector<Case> cases = {
+        {":0100000011EE\r\n:00000001FF\r\n", {}},
+        {":0100000011EF\r\n:00000001FF\r\n", {"1 record with a wrong checksum was loaded as it stands."}},
+        {":0100000011EF\r\n:0100010022DD\r\n:00000001FF\r\n",
+         {"2 records with a wrong checksum were loaded as they stand."}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = frame.File("checksums.hex");
+        WriteWholeFile(path, c.text);
+        device.data = Pattern(256, 4);
+        EXPECT_TRUE(device.LoadIntelHex(path));
+        Lines expected{"File loaded: " + path};
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(frame.TakeLog(), expected);
+        EXPECT_EQ(device.data[0], 0x11);
+        EXPECT_EQ(device.data[2], 0x00) << "the new image starts cleared";
+    }
 }
 
 TEST(DeviceFiles, DeviceWithoutMemory) {
@@ -98,10 +195,10 @@ TEST(DeviceFiles, DeviceWithoutMemory) {
     device.SaveIntelHex(hex);
     EXPECT_EQ(ReadWholeFile(binary), "");
     EXPECT_EQ(ReadWholeFile(hex), ":00000001FF\r\n");
-    device.LoadBinary(hex);
-    device.LoadIntelHex(hex);
+    EXPECT_TRUE(device.LoadBinary(binary));
+    EXPECT_TRUE(device.LoadIntelHex(hex));
     device.NewData();
-    EXPECT_EQ(frame.TakeLog(), (Lines{"File saved: " + binary, "File saved: " + hex, "File loaded: " + hex,
+    EXPECT_EQ(frame.TakeLog(), (Lines{"File saved: " + binary, "File saved: " + hex, "File loaded: " + binary,
                                       "File loaded: " + hex}));
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <random>
 
@@ -61,8 +66,9 @@ TEST(IntelHexFormat, MemoriesStartNewRecordsAndEmptyImageHasOnlyTheEnd) {
 TEST(IntelHexFormat, OneMebibyteMatchesSrecCatAndLinearAddressRecords) {
     TempFolder folder;
     const std::vector<unsigned char> image = Random(1048576);
-    ASSERT_TRUE(WriteBinaryFile(folder.File("in.bin"), image));
-    ASSERT_TRUE(WriteIntelHexFile(folder.File("ours.hex"), image, {image.size()}));
+    std::string error;
+    ASSERT_TRUE(WriteBinaryFile(folder.File("in.bin"), image, error)) << error;
+    ASSERT_TRUE(WriteIntelHexFile(folder.File("ours.hex"), image, {image.size()}, error)) << error;
     RunCommand("srec_cat " + folder.File("in.bin") + " -binary -o " + folder.File("theirs.hex") +
                " -intel -Output_Block_Size=16 -enable=optional-address -CRLF");
     const std::string ours = ReadWholeFile(folder.File("ours.hex"));
@@ -85,11 +91,14 @@ TEST(IntelHexFormat, OneMebibyteMatchesSrecCatAndLinearAddressRecords) {
 TEST(IntelHexFormat, ReadsWhatObjcopyWritesWithSegmentRecords) {
     TempFolder folder;
     const std::vector<unsigned char> image = Random(200000);
-    ASSERT_TRUE(WriteBinaryFile(folder.File("in.bin"), image));
+    std::string error;
+    ASSERT_TRUE(WriteBinaryFile(folder.File("in.bin"), image, error)) << error;
     RunCommand("objcopy -I binary -O ihex " + folder.File("in.bin") + " " + folder.File("objcopy.hex"));
     ASSERT_NE(ReadWholeFile(folder.File("objcopy.hex")).find(":02000002"), std::string::npos);
     std::vector<unsigned char> read(image.size());
-    ASSERT_TRUE(ReadIntelHexFile(folder.File("objcopy.hex"), read));
+    IntelHexSummary summary;
+    ASSERT_TRUE(ReadIntelHexFile(folder.File("objcopy.hex"), read, summary, error)) << error;
+    EXPECT_EQ(summary.wrongChecksums, 0u);
     EXPECT_TRUE(read == image);
 }
 
@@ -132,13 +141,69 @@ TEST(IntelHexFormat, ReaderRules) {
 TEST(IntelHexFormat, ReaderFileFacts) {
     TempFolder folder;
     std::vector<unsigned char> image(16, 0xEE);
-    EXPECT_FALSE(ReadIntelHexFile(folder.File("missing.hex"), image));
+    IntelHexSummary summary;
+    std::string error;
+    EXPECT_FALSE(ReadIntelHexFile(folder.File("missing.hex"), image, summary, error));
+    EXPECT_EQ(error, "No such file or directory");
+    const std::string fifo = folder.File("fifo.hex");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadIntelHexFile(fifo, image, summary, error));
+    EXPECT_EQ(error, "Not a regular file");
+    EXPECT_FALSE(ReadIntelHexFile("/dev/zero", image, summary, error));
+    EXPECT_EQ(error, "Not a regular file");
+
     WriteWholeFile(folder.File("empty.hex"), "");
-    EXPECT_TRUE(ReadIntelHexFile(folder.File("empty.hex"), image));
-    // Lone CR line ends and a file without an end record.
-    WriteWholeFile(folder.File("cr.hex"), ":0100000011EE\r:0100010022DC");
-    EXPECT_TRUE(ReadIntelHexFile(folder.File("cr.hex"), image));
+    EXPECT_TRUE(ReadIntelHexFile(folder.File("empty.hex"), image, summary, error));
+    EXPECT_EQ(summary.records, 0u);
+    // Lone CR line ends, a byte-order mark and a file without an end record;
+    // one checksum is wrong.
+    WriteWholeFile(folder.File("cr.hex"), "\xEF\xBB\xBF:0100000011EE\r:0100010022DC\r\n:0100020033AA");
+    EXPECT_TRUE(ReadIntelHexFile(folder.File("cr.hex"), image, summary, error));
     EXPECT_EQ(image[0], 0x11);
     EXPECT_EQ(image[1], 0x22);
-    EXPECT_EQ(image[2], 0xEE);
+    EXPECT_EQ(image[2], 0x33);
+    EXPECT_EQ(image[3], 0xEE);
+    EXPECT_EQ(summary.records, 3u);
+    EXPECT_EQ(summary.wrongChecksums, 1u);
+}
+
+TEST(IntelHexFormat, LinesLongerThanAnyRecordAreNotRecords) {
+    TempFolder folder;
+    // The longest record (255 data bytes) is 521 characters; 601 still pass.
+    std::string longest = ":FF000000" + std::string(510, '4') + "00";
+    std::string tooLong = ":0100010022" + std::string(600, '0');
+    WriteWholeFile(folder.File("long.hex"),
+                   longest + "\r\n" + tooLong + "\n" + std::string(3000000, 'x') + "\n:0100030055A7\n");
+    std::vector<unsigned char> image(16, 0xEE);
+    IntelHexSummary summary;
+    std::string error;
+    ASSERT_TRUE(ReadIntelHexFile(folder.File("long.hex"), image, summary, error)) << error;
+    std::vector<unsigned char> expected(16, 0x44);
+    expected[3] = 0x55;
+    EXPECT_EQ(image, expected);
+    EXPECT_EQ(summary.records, 2u);
+}
+
+TEST(IntelHexFormat, AHugeFileIsReadWithoutGrowing) {
+    TempFolder folder;
+    // 1 GiB of nothing with one record at its end: read through in one pass,
+    // holding one chunk and one line.
+    const std::string path = folder.File("sparse.hex");
+    WriteWholeFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), off_t{1} << 30), 0);
+    {
+        std::ofstream tail(path, std::ios::binary | std::ios::app);
+        tail << "\n:0100000011EE\n";
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    std::vector<unsigned char> image(1 << 20, 0xEE);
+    IntelHexSummary summary;
+    std::string error;
+    ASSERT_TRUE(ReadIntelHexFile(path, image, summary, error)) << error;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(image[0], 0x11);
+    EXPECT_EQ(summary.records, 1u);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes grown";
 }
