@@ -46,6 +46,7 @@ Box::Box(const BoxConfig& config, const std::string& benchIdentity, VirtualClock
       shifter_(bus_),
       i2c_(bus_),
       oneWire_(bus_) {
+    if (chip_) firstContents_ = chip_->Memory();
     bus_.AttachChip(chip_.get());
     bus_.SetSupply(0);
     shifter_.Reset();
@@ -54,38 +55,64 @@ Box::Box(const BoxConfig& config, const std::string& benchIdentity, VirtualClock
 
 Box::~Box() = default;
 
+std::string Box::ImageProblem(ImageRead result, const std::string& error) const {
+    if (result == ImageRead::WRONG_SIZE)
+        return "image '" + config_.imagePath + "' has " + error + " bytes, a " +
+               ChipKindName(config_.chip.kind) + " holds " + std::to_string(ChipImageSize(config_.chip.kind));
+    return "cannot read image '" + config_.imagePath + "': " + error;
+}
+
+bool Box::CheckImage(std::string& error) {
+    if (!chip_ || config_.imagePath.empty()) return true;
+    std::string problem;
+    switch (const ImageRead result =
+                CheckImageFile(config_.imagePath, ChipImageSize(config_.chip.kind), problem)) {
+        case ImageRead::OK:
+            return true;
+        case ImageRead::MISSING:
+            // A recognisable first image for the default bench.
+            if (!config_.initialContents.empty()) {
+                std::vector<uint8_t> initial = config_.initialContents;
+                initial.resize(ChipImageSize(config_.chip.kind), 0xFF);
+                std::string writeError;
+                if (!WriteImageFileAtomically(config_.imagePath, initial, writeError))
+                    std::fprintf(stderr, "bexil: cannot create image '%s': %s\n", config_.imagePath.c_str(),
+                                 writeError.c_str());
+            }
+            return true;
+        case ImageRead::WRONG_SIZE:
+        case ImageRead::FAILED:
+            error = ImageProblem(result, problem);
+            return false;
+    }
+    return true;
+}
+
 bool Box::LoadImage(std::string& error) {
     if (!chip_) return true;
     if (config_.imagePath.empty()) {
-        if (!config_.initialContents.empty()) chip_->LoadMemory(config_.initialContents);
+        // The contents live in this process from the first open on.
+        if (!imageLoaded_ && !config_.initialContents.empty()) chip_->LoadMemory(config_.initialContents);
+        imageLoaded_ = true;
         return true;
     }
-    const std::size_t size = ChipImageSize(config_.chip.kind);
     std::vector<uint8_t> contents;
-    switch (ReadImageFile(config_.imagePath, contents, error)) {
-        case ImageRead::FAILED:
-            error = "cannot read image '" + config_.imagePath + "': " + error;
-            return false;
-        case ImageRead::MISSING:
-            if (!config_.initialContents.empty()) {
-                chip_->LoadMemory(config_.initialContents);
-                std::string writeError;
-                if (!WriteImageFileAtomically(config_.imagePath, chip_->Memory(), writeError)) {
-                    std::fprintf(stderr, "bexil: cannot create image '%s': %s\n", config_.imagePath.c_str(),
-                                 writeError.c_str());
-                }
-            }
-            return true;
+    std::string problem;
+    switch (const ImageRead result =
+                ReadImageFile(config_.imagePath, ChipImageSize(config_.chip.kind), contents, problem)) {
         case ImageRead::OK:
-            break;
+            chip_->LoadMemory(contents);
+            return true;
+        case ImageRead::MISSING:
+            // Another program may have removed it since: the chip starts over.
+            chip_->LoadMemory(config_.initialContents.empty() ? firstContents_ : config_.initialContents);
+            return true;
+        case ImageRead::WRONG_SIZE:
+        case ImageRead::FAILED:
+            error = ImageProblem(result, problem);
+            return false;
     }
-    if (contents.size() != size) {
-        error = "image '" + config_.imagePath + "' has " + std::to_string(contents.size()) + " bytes, a " +
-                ChipKindName(config_.chip.kind) + " holds " + std::to_string(size);
-        return false;
-    }
-    chip_->LoadMemory(contents);
-    return true;
+    return false;
 }
 
 void Box::SaveImage() {
@@ -114,19 +141,28 @@ void Box::Vanish() {
     Close();
 }
 
-void Box::Open(VcdTrace* trace) {
+bool Box::Open(VcdTrace* trace, std::string& error) {
+    // Under the box's lock, the file is the one truth: what another program
+    // wrote since is what the chip holds now.
+    if (!lock_.TryAcquire(error)) return false;
+    if (!LoadImage(error)) {
+        lock_.Release();
+        return false;
+    }
     bus_.AttachTrace(trace);
     shifter_.Reset();
     i2c_.Reset();
     led_ = 0;
+    return true;
 }
 
 void Box::Close() {
     PowerOffAll();
     bus_.Reset();
     bus_.AttachTrace(nullptr);
-    lock_.Release();
+    // Written back before the lock goes, so the next program reads it.
     SaveImage();
+    lock_.Release();
 }
 
 int Box::ChipDrawMilliamperes() const {

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AnswerCode.h"
 #include "BenchConfig.h"
 #include "BoxLock.h"
 #include "Chip.h"
 #include "I2CEngine.h"
+#include "ImageFile.h"
 #include "OneWireEngine.h"
 #include "PinBus.h"
 #include "ShiftEngine.h"
@@ -30,10 +32,10 @@ class Box {
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
 
-    // Loads the chip image; false with a message when the file is unusable.
-    bool LoadImage(std::string& error);
-    // Writes the chip image back when it changed; errors go to standard error.
-    void SaveImage();
+    // When the bench is read: the image file is missing (and then made from
+    // the bench's first contents, if any) or a regular file of the chip's
+    // size; false with a message otherwise. Nothing is read.
+    bool CheckImage(std::string& error);
 
     uint32_t Serial() const { return config_.serial; }
     bool Vanished() const { return vanished_; }
@@ -44,8 +46,11 @@ class Box {
     long AnswersBeforeUnplug() const;
     void Vanish();
 
-    bool TryLock() { return lock_.TryAcquire(); }
-    void Open(VcdTrace* trace);
+    // Takes the box's cross-process lock and loads the chip's image; false
+    // with the reason when another program holds the box or the image
+    // cannot be read (the box stays closed).
+    bool Open(VcdTrace* trace, std::string& error);
+    // Writes a changed image back, then lets the box go.
     void Close();
 
     AnswerCode PowerOnVdd(int32_t currentLimitMicroamperes, int32_t millivolts);
@@ -72,6 +77,9 @@ class Box {
 
   private:
     int ChipDrawMilliamperes() const;
+    bool LoadImage(std::string& error);
+    void SaveImage();
+    std::string ImageProblem(ImageRead result, const std::string& error) const;
 
     BoxConfig config_;
     BoxLock lock_;
@@ -85,6 +93,9 @@ class Box {
     int led_ = 0;
     long answersGiven_ = 0;
     bool vanished_ = false;
+    bool imageLoaded_ = false;
+    // What the chip held when it was made: an erased chip.
+    std::vector<uint8_t> firstContents_;
 };
 
 // The chip model for a bench entry (nullptr for "none").

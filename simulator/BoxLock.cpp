@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace sim {
 
@@ -18,32 +20,62 @@ uint64_t Fnv1a(const std::string& text) {
     return hash;
 }
 
-std::string LockFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime ? runtime : "/tmp";
-    return base + "/bexil-locks-" + std::to_string(::getuid());
+bool Private(const struct stat& status) {
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+// The runtime folder the session gives this user, when it is one.
+bool UsableRuntimeFolder(const char* path) {
+    if (!path || *path != '/') return false;
+    struct stat status {};
+    return ::lstat(path, &status) == 0 && Private(status) && ::access(path, W_OK | X_OK) == 0;
+}
+
+// Opens the folder (made when missing) only when it is private to this user.
+int OpenPrivateFolder(const std::string& path, std::string& error) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot make the lock folder '" + path + "': " + std::strerror(errno);
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !Private(status)) {
+        error = "the lock folder '" + path + "' is not a private folder of this user";
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
 
+std::string BoxLock::Folder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (UsableRuntimeFolder(runtime)) return std::string(runtime) + "/bexil-locks";
+    return "/tmp/bexil-locks-" + std::to_string(::geteuid());
+}
+
 BoxLock::BoxLock(const std::string& benchIdentity, uint32_t serial) {
     char name[64];
-    std::snprintf(name, sizeof name, "/%016llx-%06X.lock",
+    std::snprintf(name, sizeof name, "%016llx-%06X.lock",
                   static_cast<unsigned long long>(Fnv1a(benchIdentity)), static_cast<unsigned>(serial));
-    path_ = LockFolder() + name;
+    name_ = name;
 }
 
 BoxLock::~BoxLock() {
     Release();
 }
 
-bool BoxLock::TryAcquire() {
+bool BoxLock::TryAcquire(std::string& error) {
     if (fd_ >= 0) return true;
-    ::mkdir(LockFolder().c_str(), 0700);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // Without a lock file the box still works in this process; only the
-    // guard against a second process is lost.
-    if (fd_ < 0) return true;
+    const int folder = OpenPrivateFolder(Folder(), error);
+    if (folder < 0) return false;
+    fd_ = ::openat(folder, name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(folder);
+    if (fd_ < 0) {
+        error = "cannot open the lock file '" + Folder() + "/" + name_ + "': " + std::strerror(errno);
+        return false;
+    }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd_);
         fd_ = -1;

@@ -1,5 +1,7 @@
 // The exported commands: each takes the library lock, reads the bench on
 // first use and hands over to the Simulator.
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <type_traits>
 
@@ -9,7 +11,7 @@
 namespace {
 
 template <typename Operation>
-auto Run(Operation operation) {
+auto Perform(Operation operation) {
     sim::Simulator& simulator = sim::Simulator::Instance();
     std::lock_guard<std::mutex> lock(simulator.Mutex());
     simulator.EnsureBench();
@@ -21,6 +23,23 @@ auto Run(Operation operation) {
     } else {
         return operation(simulator);
     }
+}
+
+// No C++ exception crosses into the caller, which may not be C++ at all: a
+// command that fails inside says so on standard error and answers as a
+// command that did nothing (0, or no answer word for AGetBlocking).
+template <typename Operation>
+auto Run(Operation operation) {
+    using Result = decltype(Perform(operation));
+    const Result failed = std::is_same_v<Result, uint32_t> ? static_cast<Result>(0xFFFFFFFFu) : Result{0};
+    try {
+        return Perform(operation);
+    } catch (const std::exception& exception) {
+        std::fprintf(stderr, "bexil: internal error: %s\n", exception.what());
+    } catch (...) {
+        std::fprintf(stderr, "bexil: internal error\n");
+    }
+    return failed;
 }
 
 }  // namespace

@@ -1,68 +1,60 @@
 #include "ImageFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "AtomicFile.h"
+#include "RegularFile.h"
 
 namespace sim {
 
-ImageRead ReadImageFile(const std::string& path, std::vector<uint8_t>& contents, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (errno == ENOENT) return ImageRead::MISSING;
-        error = std::strerror(errno);
+namespace {
+// Opens the file when it is usable; the caller reads from it.
+ImageRead Open(RegularFile& file, std::size_t size, std::string& error) {
+    if (!file.Good()) {
+        if (file.Error() == std::strerror(ENOENT)) return ImageRead::MISSING;
+        error = file.Error();
         return ImageRead::FAILED;
     }
-    contents.clear();
-    uint8_t buffer[65536];
+    if (file.Size() != size) {
+        error = std::to_string(file.Size());
+        return ImageRead::WRONG_SIZE;
+    }
+    return ImageRead::OK;
+}
+}  // namespace
+
+ImageRead CheckImageFile(const std::string& path, std::size_t size, std::string& error) {
+    RegularFile file(path);
+    return Open(file, size, error);
+}
+
+ImageRead ReadImageFile(const std::string& path, std::size_t size, std::vector<uint8_t>& contents,
+                        std::string& error) {
+    RegularFile file(path);
+    const ImageRead opened = Open(file, size, error);
+    if (opened != ImageRead::OK) return opened;
+    std::vector<uint8_t> bytes(size);
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents.insert(contents.end(), buffer, buffer + got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = "read error";
-        return ImageRead::FAILED;
+    while (got < size) {
+        const long n = file.Read(bytes.data() + got, size - got);
+        if (n <= 0) {
+            if (n < 0) {
+                error = file.Error();
+                return ImageRead::FAILED;
+            }
+            error = std::to_string(got);  // it shrank while read
+            return ImageRead::WRONG_SIZE;
+        }
+        got += static_cast<std::size_t>(n);
     }
+    contents = std::move(bytes);
     return ImageRead::OK;
 }
 
 bool WriteImageFileAtomically(const std::string& path, const std::vector<uint8_t>& contents,
                               std::string& error) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t written = ::write(fd, contents.data() + done, contents.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = std::string("write failed: ") + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    // The file must be on disk before it replaces the old one.
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = std::string("write failed: ") + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::string("rename failed: ") + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, contents, error);
 }
 
 }  // namespace sim

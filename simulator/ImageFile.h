@@ -1,5 +1,5 @@
-// Chip image files: read whole, written atomically (temporary file in the
-// same folder, then rename), so a crash never leaves half a file.
+// Chip image files: only a regular file of the chip's exact size is read, and
+// it is written whole or not at all (see AtomicFile.h).
 #ifndef BEXIL_SIM_IMAGE_FILE_H
 #define BEXIL_SIM_IMAGE_FILE_H
 
@@ -9,9 +9,15 @@
 
 namespace sim {
 
-enum class ImageRead { OK, MISSING, FAILED };
+// WRONG_SIZE: a regular file of another size (error holds its size).
+enum class ImageRead { OK, MISSING, WRONG_SIZE, FAILED };
 
-ImageRead ReadImageFile(const std::string& path, std::vector<uint8_t>& contents, std::string& error);
+// Checks the file without reading it: MISSING when there is none, FAILED
+// with the reason when it is not a regular file of `size` bytes.
+ImageRead CheckImageFile(const std::string& path, std::size_t size, std::string& error);
+// Reads exactly `size` bytes of a regular file of that size.
+ImageRead ReadImageFile(const std::string& path, std::size_t size, std::vector<uint8_t>& contents,
+                        std::string& error);
 bool WriteImageFileAtomically(const std::string& path, const std::vector<uint8_t>& contents,
                               std::string& error);
 

@@ -26,9 +26,12 @@ Simulator& Simulator::Instance() {
 
 Simulator::~Simulator() {
     // Library unload or process exit: nothing written to a chip is lost.
-    if (open_ && !lost_) open_->Close();
-    for (auto& box : boxes_) box->SaveImage();
-    if (trace_) trace_->Flush(clock_.now);
+    try {
+        if (open_ && !lost_) open_->Close();
+        if (trace_) trace_->Flush(clock_.now);
+    } catch (...) {
+        std::fprintf(stderr, "bexil: chip image not written back at exit\n");
+    }
 }
 
 void Simulator::EnsureBench() {
@@ -49,7 +52,7 @@ void Simulator::LoadBench() {
     for (const BoxConfig& boxConfig : config.boxes) {
         auto box = std::make_unique<Box>(boxConfig, config.identity, clock_);
         std::string imageError;
-        if (!box->LoadImage(imageError)) {
+        if (!box->CheckImage(imageError)) {
             std::fprintf(stderr, "bexil: bench file '%s' line %d: %s\n", path ? path : "(default)",
                          boxConfig.sourceLine, imageError.c_str());
             return;
@@ -176,8 +179,12 @@ void Simulator::OpenProg(int32_t serial) {
     if (open_) return Push(Answer::OPEN_ALREADYOPEN);
     Box* box = FindBox(serial);
     if (!box) return Push(Answer::OPEN_NOTFOUND);
-    if (!box->TryLock()) return Push(Answer::OPEN_CANNOTOPEN);
-    box->Open(trace_.get());
+    std::string error;
+    if (!box->Open(trace_.get(), error)) {
+        // Held by another program says nothing; anything else is worth a line.
+        if (!error.empty()) std::fprintf(stderr, "bexil: box %06X: %s\n", box->Serial(), error.c_str());
+        return Push(Answer::OPEN_CANNOTOPEN);
+    }
     open_ = box;
     answersOn_ = true;
     Push(Answer::OPEN_OK);

@@ -1,4 +1,5 @@
 // Reading the bench file, the default bench and writing chip images back.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ class BadBenchTest : public SimulatorTest, public testing::WithParamInterface<Ba
 
 TEST_P(BadBenchTest, ListsNoBoxesAndSaysWhy) {
     bench.WriteImage("short.bin", std::vector<uint8_t>(100, 0));
+    // Images that are no plain files: none of them may be read, or waited for.
+    ASSERT_EQ(mkfifo(bench.File("fifo.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", bench.File("zero.bin"));
+    std::filesystem::create_directory(bench.File("folder.bin"));
+    bench.WriteImage("huge.bin", {});
+    ASSERT_EQ(truncate(bench.File("huge.bin").c_str(), off_t{2} << 30), 0);
     bench.WriteBench(GetParam().text);
     testing::internal::CaptureStderr();
     int32_t serials[4];
@@ -52,7 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1: write_protect applies to a 24LC02 only"},
         BadBench{"StuckBitOutsideTheChip", "[box 1]\nchip = 24LC02\nstuck_bits = 300:1\n",
                  "line 1: stuck_bits address 300"},
-        BadBench{"ImageOfTheWrongSize", "[box 1]\nchip = 24LC02\nimage = short.bin\n", "line 1: image '"},
+        BadBench{"ImageOfTheWrongSize", "[box 1]\nchip = 24LC02\nimage = short.bin\n",
+                 "short.bin' has 100 bytes, a 24LC02 holds 256"},
+        BadBench{"HugeImage", "[box 1]\nchip = M25P80\nimage = huge.bin\n",
+                 "huge.bin' has 2147483648 bytes, a M25P80 holds 1048576"},
+        BadBench{"ImageIsAFifo", "[box 1]\nchip = 24LC02\nimage = fifo.bin\n",
+                 "fifo.bin': Not a regular file"},
+        BadBench{"ImageIsADevice", "[box 1]\nchip = 24LC02\nimage = zero.bin\n",
+                 "zero.bin': Not a regular file"},
+        BadBench{"ImageIsAFolder", "[box 1]\nchip = 93LC46B\nimage = folder.bin\n",
+                 "folder.bin': Is a directory"},
         BadBench{"NoEqualsSign", "[box 1]\nchip\n", "line 2: expected"}),
     [](const testing::TestParamInfo<BadBench>& param) { return param.param.name; });
 
