@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "ConfigStore.h"
 #include "MainFrame.h"
 #include "ProgrammerLibrary.h"
 
@@ -34,8 +35,7 @@ bool MainApp::OnInit() {
         return true;
     }
 
-    config = new wxFileConfig("bexil_programmer", wxEmptyString, wxEmptyString, wxEmptyString,
-                              wxCONFIG_USE_LOCAL_FILE);
+    config = new ConfigStore;
     const wxRect geometry = ClampMainWindowGeometry(
         config->ReadLong("/Main/PositionX", 0), config->ReadLong("/Main/PositionY", 0),
         config->ReadLong("/Main/Width", 1024), config->ReadLong("/Main/Height", 768));
