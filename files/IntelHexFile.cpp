@@ -136,6 +136,12 @@ bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, I
     };
     constexpr std::size_t kept = IntelHexReader::longestLine + 4;
     while (!reader.Ended()) {
+        // A hole in a sparse file is zeros, no line end: a line too long to
+        // be a record, passed over without reading it.
+        if (file.SkipHole(kept) > 0) {
+            line.assign(kept, '\0');
+            afterCarriageReturn = false;
+        }
         const long n = file.Read(chunk.data(), chunk.size());
         if (n < 0) {
             error = file.Error();

@@ -39,3 +39,21 @@ long RegularFile::Read(void* buffer, std::size_t count) {
         return -1;
     }
 }
+
+uint64_t RegularFile::SkipHole(uint64_t shortest) {
+    if (fd < 0) return 0;
+    const off_t here = lseek(fd, 0, SEEK_CUR);
+    if (here < 0) return 0;
+    off_t data = lseek(fd, here, SEEK_DATA);
+    if (data < 0) {
+        // No data after here: a hole up to the end, or the end itself.
+        if (errno != ENXIO) return 0;
+        data = static_cast<off_t>(size);
+    }
+    if (data <= here || static_cast<uint64_t>(data - here) <= shortest) {
+        lseek(fd, here, SEEK_SET);
+        return 0;
+    }
+    lseek(fd, data, SEEK_SET);
+    return static_cast<uint64_t>(data - here);
+}

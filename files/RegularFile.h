@@ -21,6 +21,10 @@ class RegularFile {
     uint64_t Size() const { return size; }
     // Up to count bytes; 0 at the end, -1 on a read error (Error() says which).
     long Read(void* buffer, std::size_t count);
+    // When the next bytes are a hole of a sparse file (never written, read as
+    // zeros) of more than `shortest` bytes, moves past it and returns its
+    // length; otherwise 0, and nothing moves.
+    uint64_t SkipHole(uint64_t shortest);
 
   private:
     int fd = -1;

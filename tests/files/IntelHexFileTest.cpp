@@ -186,10 +186,17 @@ TEST(IntelHexFormat, LinesLongerThanAnyRecordAreNotRecords) {
 
 TEST(IntelHexFormat, AHugeFileIsReadWithoutGrowing) {
     TempFolder folder;
-    // 1 GiB of nothing with one record at its end: read through in one pass,
-    // holding one chunk and one line.
+    // 1 GiB of nothing around records: read through in one pass, holding one
+    // chunk and one line; the holes of a sparse file are passed over. The
+    // record that ends at a CR just before a hole is whole, the one after it
+    // is found.
     const std::string path = folder.File("sparse.hex");
-    WriteWholeFile(path, "");
+    WriteWholeFile(path, ":0100010022DC\r");
+    ASSERT_EQ(truncate(path.c_str(), off_t{1} << 29), 0);
+    {
+        std::ofstream tail(path, std::ios::binary | std::ios::app);
+        tail << "\n:0100020033CA\n";
+    }
     ASSERT_EQ(truncate(path.c_str(), off_t{1} << 30), 0);
     {
         std::ofstream tail(path, std::ios::binary | std::ios::app);
@@ -204,6 +211,8 @@ TEST(IntelHexFormat, AHugeFileIsReadWithoutGrowing) {
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(image[0], 0x11);
-    EXPECT_EQ(summary.records, 1u);
+    EXPECT_EQ(image[1], 0x22);
+    EXPECT_EQ(image[2], 0x33);
+    EXPECT_EQ(summary.records, 3u);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes grown";
 }
