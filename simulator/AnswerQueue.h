@@ -12,6 +12,10 @@ namespace sim {
 class AnswerQueue {
   public:
     void Push(uint32_t answer) { answers_.push_back(answer); }
+    // Queues `code | byte` for each byte of [first, last).
+    void PushEach(const uint8_t* first, const uint8_t* last, uint32_t code) {
+        for (; first != last; ++first) answers_.push_back(code | *first);
+    }
     bool Pop(uint32_t& answer);
     // Moves up to `maximum` answers into `buffer`; returns how many.
     std::size_t Take(uint32_t* buffer, std::size_t maximum);

@@ -126,8 +126,8 @@ void Box::SaveImage() {
     }
 }
 
-bool Box::CountAnswer() {
-    ++answersGiven_;
+bool Box::CountAnswers(long count) {
+    answersGiven_ += count;
     return config_.unplugAfter >= 0 && answersGiven_ >= config_.unplugAfter;
 }
 

@@ -39,8 +39,8 @@ class Box {
 
     uint32_t Serial() const { return config_.serial; }
     bool Vanished() const { return vanished_; }
-    // Counts one answer; true when the bench's unplug fault strikes now.
-    bool CountAnswer();
+    // Counts `count` answers; true when the bench's unplug fault strikes at the last of them.
+    bool CountAnswers(long count = 1);
     // How many more answers the box gives before the unplug fault strikes
     // (the last of them the one that strikes); LONG_MAX without the fault.
     long AnswersBeforeUnplug() const;

@@ -93,7 +93,7 @@ void Simulator::EndCommand() {
 void Simulator::Push(AnswerCode answer) {
     if (lost_) return;
     queue_.Push(answer);
-    if (open_ && open_->CountAnswer()) {
+    if (open_ && open_->CountAnswers()) {
         lost_ = true;
         open_->Vanish();
     }
@@ -368,8 +368,10 @@ void Simulator::ShiftBytesIn(int32_t mode, int32_t inputPin, int32_t count) {
     for (int32_t i = 0; i < count && !lost_;) {
         const auto run = static_cast<int32_t>(std::min<long>(count - i, open_->AnswersBeforeUnplug()));
         open_->Shifter().ShiftBytesIn(mode, inputPin, sampled.data() + i, run);
-        for (int32_t k = i; k < i + run; ++k)
-            Push(Answer::SHIFT_BYTE_OUTIN_CODE | sampled[static_cast<std::size_t>(k)]);
+        // Only a run's last answer can be the one the unplug fault strikes at.
+        queue_.PushEach(sampled.data() + i, sampled.data() + i + run - 1, Answer::SHIFT_BYTE_OUTIN_CODE);
+        open_->CountAnswers(run - 1);
+        Push(Answer::SHIFT_BYTE_OUTIN_CODE | sampled[static_cast<std::size_t>(i + run - 1)]);
         i += run;
     }
 }

@@ -29,6 +29,25 @@ TEST_F(FaultsTest, UnpluggedBoxStopsTheQueueAndLeavesTheList) {
     EXPECT_EQ(AGetStatus(&count), 1) << "the queue works again for the other boxes";
 }
 
+TEST_F(FaultsTest, BoxUnpluggedInTheMiddleOfAFlashReadGivesTheBytesBeforeIt) {
+    WriteStandardBench("M25P80", "unplug_after = 300");
+    Open(SERIAL_M25P80);
+    QSetGPIOAnswer(0);
+    QPoweronVdd(20000, 3300);
+    QSetShiftSpeed(2);
+    QSetPins(0x200);
+    QShiftByte(0xC0, 0);  // READ, bits reversed
+    for (int i = 0; i < 3; ++i) QShiftByte(0, 0);
+    const std::size_t before = Drain().size() + 1;  // and the open's
+    QShiftBytes_In(0, 2, 512);                      // the 300th answer is the last
+    const std::vector<AnswerCode> data = Drain();
+    ASSERT_EQ(before + data.size(), 300u);
+    EXPECT_EQ(LowBytes(data, true), std::vector<uint8_t>(flash.begin(), flash.begin() + data.size()));
+    int32_t count = 0;
+    EXPECT_EQ(AGetStatus(&count), 0) << "a hardware failure";
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(FaultsTest, WriteProtectedEepromAcknowledgesAndKeepsItsData) {
     WriteStandardBench("24LC02", "write_protect = true");
     Open(SERIAL_24LC02);
