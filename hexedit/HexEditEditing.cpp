@@ -17,8 +17,9 @@ int HexValue(wxUniChar c) {
 
 std::vector<int> HexDigits(const wxString& text) {
     std::vector<int> digits;
-    for (wxUniChar c : text)
-        if (IsHexDigit(c)) digits.push_back(HexValue(c));
+    digits.reserve(text.length());
+    for (const wchar_t* c = text.wc_str(); *c; ++c)
+        if (IsHexDigit(*c)) digits.push_back(HexValue(*c));
     return digits;
 }
 
@@ -33,10 +34,12 @@ unsigned char CharacterByte(wxUniChar c) {
 
 // Characters as bytes; "\x" with two hexadecimal digits stands for the byte of those digits.
 std::vector<unsigned char> CharacterBytes(const wxString& text) {
-    const std::vector<wxUniChar> chars(text.begin(), text.end());
+    const wchar_t* const chars = text.wc_str();
+    const std::size_t size = text.length();
     std::vector<unsigned char> bytes;
-    for (std::size_t i = 0; i < chars.size();) {
-        if (chars[i] == '\\' && i + 3 < chars.size() && chars[i + 1] == 'x' && IsHexDigit(chars[i + 2]) &&
+    bytes.reserve(size);
+    for (std::size_t i = 0; i < size;) {
+        if (chars[i] == '\\' && i + 3 < size && chars[i + 1] == 'x' && IsHexDigit(chars[i + 2]) &&
             IsHexDigit(chars[i + 3])) {
             bytes.push_back(static_cast<unsigned char>(HexValue(chars[i + 2]) * 16 + HexValue(chars[i + 3])));
             i += 4;
@@ -173,13 +176,21 @@ void HexEdit::EnterHexDigits(const wxString& text, bool backward) {
         // The digits repeat, whole copies after one another, over the selected bytes.
         const int lo = SelectionLow(), hi = SelectionHigh();
         const std::size_t count = digits.size();
+        std::size_t next = 0;  // wraps round the digits without a division per byte
+        const auto take = [&] {
+            const int digit = digits[next];
+            if (++next == count) next = 0;
+            return digit;
+        };
         for (int k = 0; k <= hi - lo; ++k) {
-            const int high = digits[(2 * static_cast<std::size_t>(k)) % count];
-            const int low = digits[(2 * static_cast<std::size_t>(k) + 1) % count];
-            buffer[static_cast<std::size_t>(lo + k)] = static_cast<unsigned char>(high * 16 + low);
+            const int high = take();
+            buffer[static_cast<std::size_t>(lo + k)] = static_cast<unsigned char>(high * 16 + take());
         }
         return;
     }
+    // The view follows the cursor's first step and its last: the same view as
+    // following every step, without scrolling once per digit of a long paste.
+    bool moved = false;
     for (int digit : digits) {
         unsigned char& byte = buffer[static_cast<std::size_t>(cursor / 2)];
         if (cursor % 2 == 0)
@@ -193,8 +204,10 @@ void HexEdit::EnterHexDigits(const wxString& text, bool backward) {
             if (cursor == LastNibble()) break;
             ++cursor;
         }
-        EnsureCursorVisible();
+        if (!moved) EnsureCursorVisible();
+        moved = true;
     }
+    if (moved) EnsureCursorVisible();
 }
 
 void HexEdit::EnterCharacters(const wxString& text, bool backward) {
@@ -202,20 +215,27 @@ void HexEdit::EnterCharacters(const wxString& text, bool backward) {
     if (bytes.empty()) return;
     if (selecting) {
         const int lo = SelectionLow(), hi = SelectionHigh();
-        for (int k = 0; k <= hi - lo; ++k)
-            buffer[static_cast<std::size_t>(lo + k)] = bytes[static_cast<std::size_t>(k) % bytes.size()];
+        std::size_t next = 0;
+        for (int k = 0; k <= hi - lo; ++k) {
+            buffer[static_cast<std::size_t>(lo + k)] = bytes[next];
+            if (++next == bytes.size()) next = 0;
+        }
         return;
     }
+    bool moved = false;  // as for the digits: the view follows the first step and the last
     for (unsigned char byte : bytes) {
         buffer[static_cast<std::size_t>(cursor / 2)] = byte;
         if (backward) {
             if (cursor <= 1) break;
-            MoveLeft();
+            cursor = cursor / 2 * 2 - 2;
         } else {
             if (cursor >= 2 * byteCount - 2) break;
-            MoveRight();
+            cursor = cursor / 2 * 2 + 2;
         }
+        if (!moved) EnsureCursorVisible();
+        moved = true;
     }
+    if (moved) EnsureCursorVisible();
 }
 
 void HexEdit::PasteText(wxString text) {
@@ -246,28 +266,55 @@ void HexEdit::Paste() {
 // backslash in front of them would paste back as one escaped byte.
 bool HexEdit::StartsEscape(int first, int last) const {
     if (last - first < 2) return false;
-    const auto at = [&](int p) { return wxUniChar(buffer[static_cast<std::size_t>(p)]); };
+    // As code points: a byte above 0x7F must not pass through the locale's character conversion.
+    const auto at = [&](int p) { return wxUniChar(static_cast<int>(buffer[static_cast<std::size_t>(p)])); };
     return at(first) == 'x' && IsHexDigit(at(first + 1)) && IsHexDigit(at(first + 2));
 }
 
 wxString HexEdit::FormatCopyText(int first, int last, bool hexadecimal) const {
-    wxString text;
-    for (int p = first; p <= last; ++p) {
+    static const char digits[] = "0123456789ABCDEF";
+    const auto escaped = [&](int p) {
         const unsigned char byte = buffer[static_cast<std::size_t>(p)];
-        if (!hexadecimal) {
-            if (byte >= 0x20 && byte <= 0x7E && !(byte == '\\' && StartsEscape(p + 1, last)))
-                text << wxUniChar(byte);
-            else
-                text << wxString::Format("\\x%02X", byte);
-            continue;
+        return byte < 0x20 || byte > 0x7E || (byte == '\\' && StartsEscape(p + 1, last));
+    };
+    const std::size_t count = static_cast<std::size_t>(last - first + 1);
+    std::size_t length = hexadecimal ? 3 * count - 1 : count;
+    if (!hexadecimal)
+        for (int p = first; p <= last; ++p) length += escaped(p) ? 3 : 0;
+
+    // Written in place: the text of a whole memory is megabytes long.
+    wxString text;
+    {
+        wxStringBufferLength place(text, length);
+        wxChar* out = place;
+        int lineLeft = bytesPerLine, wordLeft = wordWidth;
+        for (int p = first; p <= last; ++p) {
+            const unsigned char byte = buffer[static_cast<std::size_t>(p)];
+            if (!hexadecimal) {
+                if (escaped(p)) {
+                    *out++ = '\\';
+                    *out++ = 'x';
+                    *out++ = digits[byte >> 4];
+                    *out++ = digits[byte & 0x0F];
+                } else {
+                    *out++ = byte;
+                }
+                continue;
+            }
+            *out++ = digits[byte >> 4];
+            *out++ = digits[byte & 0x0F];
+            if (p == last) break;
+            // Counted down rather than divided: this runs once per byte.
+            if (--lineLeft == 0) {
+                *out++ = '\n';
+                lineLeft = bytesPerLine;
+                wordLeft = wordWidth;
+            } else if (--wordLeft == 0) {
+                *out++ = ' ';
+                wordLeft = wordWidth;
+            }
         }
-        text << wxString::Format("%02X", byte);
-        const int written = p - first + 1;
-        if (p == last) break;
-        if (written % bytesPerLine == 0)
-            text << '\n';
-        else if (written % wordWidth == 0)
-            text << ' ';
+        place.SetLength(static_cast<std::size_t>(out - static_cast<wxChar*>(place)));
     }
     return text;
 }

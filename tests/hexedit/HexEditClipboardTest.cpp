@@ -134,7 +134,8 @@ TEST_F(HexEditClipboard, ABackslashThatWouldReadAsAnEscapeIsCopiedEscaped) {
         {{'\\', 'x', '4', '1'}, "\\x5Cx41"},
         {{'\\', 'x', '4', 'g'}, "\\x4g"},
         {{'C', ':', '\\', 'p'}, "C:\\p"},
-        {{'a', '\\', 'x', '4'}, "a\\x4"},  // the escape would need a byte beyond the selection
+        {{'a', '\\', 'x', '4'}, "a\\x4"},       // the escape would need a byte beyond the selection
+        {{'\\', 'x', '4', 0xC0}, "\\x4\\xC0"},  // a byte above 0x7F is no digit, in any locale
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
