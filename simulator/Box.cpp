@@ -46,7 +46,6 @@ Box::Box(const BoxConfig& config, const std::string& benchIdentity, VirtualClock
       shifter_(bus_),
       i2c_(bus_),
       oneWire_(bus_) {
-    if (chip_) firstContents_ = chip_->Memory();
     bus_.AttachChip(chip_.get());
     bus_.SetSupply(0);
     shifter_.Reset();
@@ -96,16 +95,18 @@ bool Box::LoadImage(std::string& error) {
         imageLoaded_ = true;
         return true;
     }
-    std::vector<uint8_t> contents;
+    // Straight into the chip: a read that fails leaves the box closed, and the
+    // next open reads the file again.
     std::string problem;
-    switch (const ImageRead result =
-                ReadImageFile(config_.imagePath, ChipImageSize(config_.chip.kind), contents, problem)) {
+    switch (const ImageRead result = ReadImageFile(config_.imagePath, ChipImageSize(config_.chip.kind),
+                                                   chip_->MemoryForLoading(), problem)) {
         case ImageRead::OK:
-            chip_->LoadMemory(contents);
             return true;
         case ImageRead::MISSING:
-            // Another program may have removed it since: the chip starts over.
-            chip_->LoadMemory(config_.initialContents.empty() ? firstContents_ : config_.initialContents);
+            // Another program may have removed it since: the chip starts over, as made.
+            chip_->LoadMemory(config_.initialContents.empty()
+                                  ? MakeChip(config_.chip, config_.serial)->Memory()
+                                  : config_.initialContents);
             return true;
         case ImageRead::WRONG_SIZE:
         case ImageRead::FAILED:

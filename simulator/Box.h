@@ -94,8 +94,6 @@ class Box {
     long answersGiven_ = 0;
     bool vanished_ = false;
     bool imageLoaded_ = false;
-    // What the chip held when it was made: an erased chip.
-    std::vector<uint8_t> firstContents_;
 };
 
 // The chip model for a bench entry (nullptr for "none").

@@ -34,10 +34,9 @@ std::size_t ChipImageSize(ChipKind kind) {
     return 0;
 }
 
-Chip::Chip(const ChipOptions& options)
-    : options_(options),
-      memory_(ChipImageSize(options.kind), 0xFF),
-      stuckMask_(ChipImageSize(options.kind), 0) {
+Chip::Chip(const ChipOptions& options) : options_(options), memory_(ChipImageSize(options.kind), 0xFF) {
+    if (options_.stuckBits.empty()) return;
+    stuckMask_.assign(memory_.size(), 0);
     for (const auto& [address, mask] : options_.stuckBits) {
         if (address < stuckMask_.size()) stuckMask_[address] = mask;
     }
@@ -65,12 +64,12 @@ void Chip::OnPowerDown() {
 
 void Chip::LoadMemory(const std::vector<uint8_t>& contents) {
     memory_ = contents;
-    memory_.resize(stuckMask_.size(), 0xFF);
+    memory_.resize(ChipImageSize(options_.kind), 0xFF);
     memoryChanged_ = false;
 }
 
 void Chip::WriteMemory(std::size_t address, uint8_t value) {
-    const uint8_t stored = value & static_cast<uint8_t>(~stuckMask_[address]);
+    const uint8_t stored = stuckMask_.empty() ? value : value & static_cast<uint8_t>(~stuckMask_[address]);
     if (memory_[address] != stored) {
         memory_[address] = stored;
         memoryChanged_ = true;

@@ -54,6 +54,11 @@ class Chip {
     // The persistent contents, in the layout of the image file.
     const std::vector<uint8_t>& Memory() const { return memory_; }
     void LoadMemory(const std::vector<uint8_t>& contents);
+    // For reading an image straight into the chip: the memory as stored, counted as saved.
+    std::vector<uint8_t>& MemoryForLoading() {
+        memoryChanged_ = false;
+        return memory_;
+    }
     bool MemoryChanged() const { return memoryChanged_; }
     void MarkMemorySaved() { memoryChanged_ = false; }
 
@@ -69,7 +74,9 @@ class Chip {
     virtual void OnPowerDown();
 
     // A memory byte as the array returns it (stuck bits read 0).
-    uint8_t ReadMemory(std::size_t address) const { return memory_[address] & ~stuckMask_[address]; }
+    uint8_t ReadMemory(std::size_t address) const {
+        return stuckMask_.empty() ? memory_[address] : memory_[address] & ~stuckMask_[address];
+    }
     void WriteMemory(std::size_t address, uint8_t value);
     std::size_t MemorySize() const { return memory_.size(); }
 
@@ -93,7 +100,7 @@ class Chip {
   private:
     ChipOptions options_;
     std::vector<uint8_t> memory_;
-    std::vector<uint8_t> stuckMask_;
+    std::vector<uint8_t> stuckMask_;  // empty without stuck bits
     bool memoryChanged_ = false;
     bool powered_ = false;
     int supplyMillivolts_ = 0;

@@ -34,10 +34,10 @@ ImageRead ReadImageFile(const std::string& path, std::size_t size, std::vector<u
     RegularFile file(path);
     const ImageRead opened = Open(file, size, error);
     if (opened != ImageRead::OK) return opened;
-    std::vector<uint8_t> bytes(size);
+    contents.resize(size);
     std::size_t got = 0;
     while (got < size) {
-        const long n = file.Read(bytes.data() + got, size - got);
+        const long n = file.Read(contents.data() + got, size - got);
         if (n <= 0) {
             if (n < 0) {
                 error = file.Error();
@@ -48,7 +48,6 @@ ImageRead ReadImageFile(const std::string& path, std::size_t size, std::vector<u
         }
         got += static_cast<std::size_t>(n);
     }
-    contents = std::move(bytes);
     return ImageRead::OK;
 }
 

@@ -15,7 +15,8 @@ enum class ImageRead { OK, MISSING, WRONG_SIZE, FAILED };
 // Checks the file without reading it: MISSING when there is none, FAILED
 // with the reason when it is not a regular file of `size` bytes.
 ImageRead CheckImageFile(const std::string& path, std::size_t size, std::string& error);
-// Reads exactly `size` bytes of a regular file of that size.
+// Reads exactly `size` bytes of a regular file of that size into `contents`,
+// in place; after a failure `contents` may hold part of the file.
 ImageRead ReadImageFile(const std::string& path, std::size_t size, std::vector<uint8_t>& contents,
                         std::string& error);
 bool WriteImageFileAtomically(const std::string& path, const std::vector<uint8_t>& contents,
