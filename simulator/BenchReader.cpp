@@ -133,8 +133,13 @@ class Parser {
             chip.kind != ChipKind::THERMOMETER_DS18B20) {
             return problem = "temperature and parasite apply to a DS18B20 only", false;
         }
-        if (seenKeys_.count("write_protect") && chip.kind != ChipKind::EEPROM_24LC02) {
-            return problem = "write_protect applies to a 24LC02 only", false;
+        if (seenKeys_.count("write_protect") && chip.kind != ChipKind::EEPROM_24LC02 &&
+            chip.kind != ChipKind::FLASH_M25P80) {
+            return problem = "write_protect applies to a 24LC02 or an M25P80 only", false;
+        }
+        if (seenKeys_.count("status_register") + seenKeys_.count("erase_cycle_us") &&
+            chip.kind != ChipKind::FLASH_M25P80) {
+            return problem = "status_register and erase_cycle_us apply to an M25P80 only", false;
         }
         return true;
     }
@@ -227,6 +232,18 @@ class Parser {
                 return problem = "write_cycle_us must be 1 to 100000000", false;
             }
             chip.writeCycleMicroseconds = number;
+        } else if (key == "erase_cycle_us") {
+            if (!ParseLong(value, 1, 100000000, number)) {
+                return problem = "erase_cycle_us must be 1 to 100000000", false;
+            }
+            chip.eraseCycleMicroseconds = number;
+        } else if (key == "status_register") {
+            if (!ParseLong(value, 0, 255, number) || (number & ~0x9CL) != 0) {
+                return problem =
+                           "status_register must be 0 to 0x9C with only SRWD (0x80) and BP2-BP0 (0x1C) set",
+                       false;
+            }
+            chip.statusRegister = static_cast<uint8_t>(number);
         } else if (key == "stuck_bits") {
             if (!ParseStuckBits(value, chip.stuckBits)) {
                 return problem = "stuck_bits must be ADDRESS:MASK[, ADDRESS:MASK ...]", false;

@@ -21,6 +21,8 @@ constexpr Nanoseconds BULK_ERASE = 8000 * MILLISECOND;
 constexpr Nanoseconds WRITE_STATUS = 5 * MILLISECOND;
 constexpr std::array<uint8_t, 3> IDENTIFICATION = {0x20, 0x20, 0x14};
 constexpr uint8_t SIGNATURE = 0x13;
+constexpr uint8_t STATUS_WRITABLE = 0x9C;  // SRWD and BP2-BP0
+constexpr uint8_t SRWD = 0x80;
 
 enum Opcode : uint8_t {
     WREN = 0x06,
@@ -38,7 +40,15 @@ enum Opcode : uint8_t {
 };
 }  // namespace
 
-ChipM25P80::ChipM25P80(const ChipOptions& options) : Chip(options) {}
+// The status register's SRWD and BP bits are non-volatile: the bench sets them.
+ChipM25P80::ChipM25P80(const ChipOptions& options)
+    : Chip(options), statusBits_(static_cast<uint8_t>(options.statusRegister & STATUS_WRITABLE)) {}
+
+Nanoseconds ChipM25P80::EraseTime(Nanoseconds typical) const {
+    return Options().eraseCycleMicroseconds > 0
+               ? static_cast<Nanoseconds>(Options().eraseCycleMicroseconds) * MICROSECOND
+               : typical;
+}
 
 void ChipM25P80::OnPowerUp(Nanoseconds now) {
     Release();
@@ -274,16 +284,18 @@ void ChipM25P80::Deselect(Nanoseconds now) {
             for (uint32_t a = address_ & ~(SECTOR - 1); a < (address_ & ~(SECTOR - 1)) + SECTOR; ++a) {
                 WriteMemory(a, 0xFF);
             }
-            StartBusy(now, SECTOR_ERASE);
+            StartBusy(now, EraseTime(SECTOR_ERASE));
             break;
         case BE:
             if (!writeEnabled_ || byteCount_ != 1 || ((statusBits_ >> 2) & 7) != 0) break;
             for (uint32_t a = 0; a < SIZE; ++a) WriteMemory(a, 0xFF);
-            StartBusy(now, BULK_ERASE);
+            StartBusy(now, EraseTime(BULK_ERASE));
             break;
         case WRSR:
             if (!writeEnabled_ || byteCount_ != 2) break;
-            statusBits_ = newStatus_ & 0x9C;
+            // W# low with SRWD set: the hardware protected mode refuses it.
+            if ((statusBits_ & SRWD) && Options().writeProtect) break;
+            statusBits_ = newStatus_ & STATUS_WRITABLE;
             StartBusy(now, WRITE_STATUS);
             break;
         default:

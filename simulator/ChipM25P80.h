@@ -1,7 +1,9 @@
 // M25P80 SPI flash (1 MiB): S# on P, C on C, D (DQ0) on D, Q (DQ1) on I.
 // READ (20 MHz at most), FAST_READ, RDID, RES, RDSR, WRSR, WREN, WRDI, PP,
 // SE, BE and DP with their busy times; writes need WEL and end on a byte
-// boundary; reads wrap at the end of the memory.
+// boundary; reads wrap at the end of the memory. BP2-BP0 protect the top
+// sectors from PP and SE (any of them BE); W# low (write_protect) with SRWD
+// set refuses WRSR.
 #ifndef BEXIL_SIM_CHIP_M25P80_H
 #define BEXIL_SIM_CHIP_M25P80_H
 
@@ -35,6 +37,7 @@ class ChipM25P80 : public Chip {
     bool Busy(Nanoseconds now) const { return now < busyUntil_; }
     bool Protected(uint32_t address) const;
     void StartBusy(Nanoseconds now, Nanoseconds duration);
+    Nanoseconds EraseTime(Nanoseconds typical) const;
 
     PinMask previous_ = 0;
     bool selected_ = false;

@@ -17,7 +17,9 @@ struct ChipOptions {
     double temperature = 25.0625;
     bool parasite = false;
     bool writeProtect = false;
-    long writeCycleMicroseconds = -1;          // -1: the datasheet's maximum
+    long writeCycleMicroseconds = -1;          // -1: the datasheet's maximum (M25P80: typical)
+    long eraseCycleMicroseconds = -1;          // M25P80 sector and bulk erase; -1: typical
+    uint8_t statusRegister = 0;                // M25P80: SRWD and BP2-BP0 as the bench finds them
     std::map<std::size_t, uint8_t> stuckBits;  // image address -> bits that read 0
 };
 

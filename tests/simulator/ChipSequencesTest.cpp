@@ -327,6 +327,103 @@ TEST_F(FlashCommandsTest, BulkEraseAndBlockProtection) {
     EXPECT_EQ(Frame({0x03, 0x05, 0x43, 0x21}, 2), (std::vector<uint8_t>{0xFF, 0xFF}));
 }
 
+// The typical busy times: the chip is busy just before they end and ready
+// just after (each status read itself takes about a microsecond).
+TEST_F(FlashCommandsTest, WritesAndErasesTakeTheirTypicalTimesOnTheVirtualClock) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> frame;
+        int32_t typicalMicroseconds;
+    };
+    const std::vector<Case> cases = {
+        {"page program", {0x02, 0x00, 0x00, 0x00, 0x5A}, 640},
+        {"sector erase", {0xD8, 0x01, 0x00, 0x00}, 600000},
+        {"bulk erase", {0xC7}, 8000000},
+        {"write status register", {0x01, 0x00}, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame({0x06});
+        Frame(c.frame);
+        QDelay(c.typicalMicroseconds - 10);
+        EXPECT_EQ(Status(), 0x03) << "busy, WEL until done";
+        QDelay(20);
+        EXPECT_EQ(Status(), 0x00);
+    }
+}
+
+class FlashBenchTest : public SimulatorTest {
+  protected:
+    void OpenWith(const std::string& extra) {
+        WriteStandardBench("M25P80", extra);
+        Open(SERIAL_M25P80);
+        QPoweronVdd(20000, 3300);
+        QSetGPIOAnswer(0);
+        EXPECT_EQ(Answers(2), (std::vector<AnswerCode>{Answer::POWERON_OK, Answer::OK}));
+        QSetShiftSpeed(2);
+        QSetPins(0x30A);
+    }
+    std::vector<uint8_t> Frame(const std::vector<uint8_t>& out, int in = 0) {
+        QSetPins(0x200);
+        for (uint8_t byte : out) QShiftByte(ReverseBits(byte), 0);
+        if (in > 0) QShiftBytes_In(0, 2, in);
+        QSetPins(0x300);
+        return LowBytes(Answers(in), true);
+    }
+    uint8_t Status() { return Frame({0x05}, 1)[0]; }
+};
+
+TEST_F(FlashBenchTest, BlockProtectBitsFromTheBenchGuardTheTopSectors) {
+    OpenWith("status_register = 0x08");  // BP1: the top two sectors
+    EXPECT_EQ(Status(), 0x08);
+    for (uint8_t sector : {0x0E, 0x0F}) {
+        Frame({0x06});
+        Frame({0x02, sector, 0x00, 0x00, 0x00});
+        EXPECT_EQ(Status(), 0x0A) << "refused: WEL stays set, not busy";
+        Frame({0xD8, sector, 0x00, 0x00});
+        EXPECT_EQ(Status(), 0x0A);
+    }
+    Frame({0x06});
+    Frame({0x02, 0x0D, 0x00, 0x00, 0x00});
+    EXPECT_EQ(Status() & 0x01, 0x01) << "sector 13 is not protected";
+    QDelay(1000);
+    EXPECT_EQ(Frame({0x03, 0x0D, 0x00, 0x00}, 1)[0], 0x00);
+    EXPECT_EQ(Frame({0x03, 0x0E, 0x00, 0x00}, 1)[0], flash[0xE0000]);
+}
+
+struct ProtectionCase {
+    const char* name;
+    const char* extra;
+    uint8_t statusAfterWrite;
+};
+
+class FlashProtectionTest : public FlashBenchTest, public testing::WithParamInterface<ProtectionCase> {};
+
+TEST_P(FlashProtectionTest, WriteProtectPinWithSrwdRefusesStatusRegisterWrites) {
+    OpenWith(GetParam().extra);
+    Frame({0x06});
+    Frame({0x01, 0x00});
+    QDelay(6000);
+    EXPECT_EQ(Status(), GetParam().statusAfterWrite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bench, FlashProtectionTest,
+    testing::Values(ProtectionCase{"PinLowAndSrwd", "status_register = 0x9C\nwrite_protect = true", 0x9E},
+                    ProtectionCase{"PinHigh", "status_register = 0x9C\nwrite_protect = false", 0x00},
+                    ProtectionCase{"NoSrwd", "status_register = 0x1C\nwrite_protect = true", 0x00}),
+    [](const testing::TestParamInfo<ProtectionCase>& param) { return param.param.name; });
+
+TEST_F(FlashBenchTest, SlowEraseFromTheBenchOutlastsTheDatasheetMaximum) {
+    OpenWith("erase_cycle_us = 4000000");
+    Frame({0x06});
+    Frame({0xD8, 0x00, 0x00, 0x00});
+    QDelay(3000000);
+    EXPECT_EQ(Status() & 0x01, 0x01) << "still busy after the 3 s maximum";
+    QDelay(1000000);
+    EXPECT_EQ(Status(), 0x00);
+}
+
 // ---- DS18B20 ----
 
 struct TemperatureCase {

@@ -30,6 +30,7 @@ std::unique_ptr<Chip> MakeChipOfKind(ChipKind kind) {
     ChipOptions options;
     options.kind = kind;
     options.writeCycleMicroseconds = 3;  // busy ends fall among the reads
+    options.eraseCycleMicroseconds = 5;
     options.stuckBits = {{5, 0x81}};
     switch (kind) {
         case ChipKind::EEPROM_24LC02:
@@ -124,10 +125,11 @@ class ShiftPaths : public testing::TestWithParam<ChipKind> {
 
     void ShiftByteOut(Stream& s, uint8_t value) { Shift(s, Reversed(value), 8, 0, 2, true); }
 
-    // A command a serial memory may understand, mostly reads of the M25P80.
+    // A command a serial memory may understand, mostly reads of the M25P80,
+    // among its writes, erases and status register writes.
     void SerialCommand(Stream& s) {
-        static constexpr uint8_t OPCODES[] = {0x03, 0x03, 0x03, 0x0B, 0x0B, 0x05,
-                                              0x06, 0x02, 0x9F, 0xAB, 0xD8};
+        static constexpr uint8_t OPCODES[] = {0x03, 0x03, 0x03, 0x0B, 0x0B, 0x05, 0x06, 0x06, 0x02,
+                                              0x02, 0x9F, 0xAB, 0xD8, 0x04, 0x01, 0xC7, 0xB9};
         Both([](Bench& b) { return b.bus.DriveLow(PIN_P), 0u; }, "select");
         ShiftByteOut(s, OPCODES[s.Next(sizeof OPCODES)]);
         const int header = static_cast<int>(s.Next(6));
