@@ -14,7 +14,7 @@ struct MemoryShape {
     int wordCount;
 };
 
-enum class ActionKind { Write, Read, Verify, ReadTemperature };
+enum class ActionKind { Write, Read, Verify, ReadTemperature, Erase };
 
 struct ActionRow {
     const char* buttonLabel;  // "Write"

@@ -5,6 +5,10 @@
 #include "ProgrammerSession.h"
 
 namespace {
+// The log lists this many differing words, then how many more there are:
+// every word of the EEPROMs, a readable start of a flash.
+constexpr std::size_t loggedDifferences = 256;
+
 // Slot bytes, least significant first, as one number.
 uint32_t WordValue(const unsigned char* slot, int width) {
     uint32_t value = 0;
@@ -33,6 +37,8 @@ ActionOutcome ChipProgrammer::Run(ActionKind kind) {
             return Verify();
         case ActionKind::ReadTemperature:
             return ReadTemperature();
+        case ActionKind::Erase:
+            return Erase();
     }
     return {ActionOutcome::READ_FAILED, {}, {}};
 }
@@ -42,7 +48,8 @@ ActionOutcome ChipProgrammer::Write() {
     device.TakeUserImage();
     const bool confirmed = device.Chip().sequence->WriteOpened(session, device);
     session.Log("Write done.");
-    if (device.settingValues.Flag("VerifyAfterWrite", true)) return Verify();
+    const bool verifiable = confirmed || device.Chip().sequence->VerifyAfterFailedWrite();
+    if (verifiable && device.settingValues.Flag("VerifyAfterWrite", true)) return Verify();
     return {confirmed ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
 }
 
@@ -76,15 +83,26 @@ ActionOutcome ChipProgrammer::Verify() {
             const uint32_t expected = WordValue(&device.data[slot], width);
             const uint32_t read = WordValue(&device.verifyData[slot], width);
             if (expected == read) continue;
+            outcome.differences.push_back({m, w, width, expected, read});
+            if (outcome.differences.size() > loggedDifferences) continue;
             // The address is the word index.
             session.Log(wxString::Format("address 0x%02X: expected 0x", w) + Hex(expected, 2 * width) +
                         ", read 0x" + Hex(read, 2 * width));
-            outcome.differences.push_back({m, w, width, expected, read});
         }
     }
+    if (outcome.differences.size() > loggedDifferences)
+        session.Log(
+            wxString::Format("... and %zu more differences", outcome.differences.size() - loggedDifferences));
     if (!outcome.differences.empty()) outcome.result = ActionOutcome::DIFFERENT;
     session.Log(outcome.Succeeded() ? "Verification OK." : "Verification failed.");
     return outcome;
+}
+
+ActionOutcome ChipProgrammer::Erase() {
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    const bool erased = device.Chip().sequence->EraseOpened(session, device);
+    session.Log("Erase done.");
+    return {erased ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
 }
 
 ActionOutcome ChipProgrammer::ReadTemperature() {

@@ -1,5 +1,5 @@
 // The actions of a chip on its device model: Write (and the verification
-// after it), Read, Verify and the thermometer's Read, each one box session
+// after it), Read, Verify, the flash's Erase and the thermometer's Read, each one box session
 // with its closing message in the log.
 #ifndef BEXIL_CHIP_PROGRAMMER_H
 #define BEXIL_CHIP_PROGRAMMER_H
@@ -22,6 +22,8 @@ class ChipProgrammer {
     // Reads the chip into verifyData and logs every word that differs from the image.
     ActionOutcome Verify();
     ActionOutcome ReadTemperature();
+    // Erases the whole chip.
+    ActionOutcome Erase();
 
   private:
     ActionOutcome ReadChip(bool intoData);

@@ -8,6 +8,10 @@ bool ChipSequence::ReadOpened(ProgrammerSession&, DeviceModel&, std::vector<unsi
     return false;
 }
 
+bool ChipSequence::EraseOpened(ProgrammerSession&, DeviceModel&) const {
+    return false;
+}
+
 std::optional<double> ChipSequence::MeasureOpened(ProgrammerSession&, DeviceModel&) const {
     return std::nullopt;
 }

@@ -21,6 +21,12 @@ class ChipSequence {
     // target alone and gives false.
     virtual bool ReadOpened(ProgrammerSession& session, DeviceModel& device,
                             std::vector<unsigned char>& target) const;
+    // Erases the whole chip; false when it did not confirm the erase (a
+    // chip without an erase of its own gives false).
+    virtual bool EraseOpened(ProgrammerSession& session, DeviceModel& device) const;
+    // Whether a Write that gave false is still verified (when the setting
+    // asks for it): true where a failed step may still have written.
+    virtual bool VerifyAfterFailedWrite() const { return true; }
     // A thermometer's reading in degrees C; none when the chip did not answer.
     virtual std::optional<double> MeasureOpened(ProgrammerSession& session, DeviceModel& device) const;
 };

@@ -1,6 +1,7 @@
 #include "SpiFlashSequence.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "AnswerCode.h"
@@ -8,9 +9,12 @@
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
+#include "SpiFlashCommands.h"
 
 namespace {
 constexpr int chipSize = 1048576;
+constexpr int sectorSize = 65536;
+constexpr int pageSize = 256;
 // At most this many answers wait in the library at any time.
 constexpr int blockSize = 16384;
 constexpr int32_t largestShiftIn = 512;
@@ -24,10 +28,26 @@ constexpr int32_t powerUpMicroseconds = 100;
 constexpr int32_t pinSettleMicroseconds = 1;
 constexpr uint8_t readDataBytes = 0x03;
 constexpr int32_t dataInputPin = 2;  // DQ1 on pin I
-}  // namespace
+constexpr std::array<uint8_t, 3> identification = {0x20, 0x20, 0x14};
 
-bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& device,
-                                  std::vector<unsigned char>& target) const {
+// How long a self-timed step of the chip takes: the first status read comes
+// after the typical time (or one polling pause, to show progress on a long
+// step), then one every pause until the maximum time has been waited for.
+struct StepTimes {
+    int32_t firstWait;
+    int32_t pause;
+    int32_t maximum;
+};
+constexpr StepTimes pageProgramTimes = {640, 100, 5000};
+constexpr StepTimes sectorEraseTimes = {600000, 20000, 3000000};
+constexpr StepTimes bulkEraseTimes = {100000, 100000, 20000000};
+constexpr int32_t bulkEraseTypical = 8000000;
+
+enum class ReadEnd { DONE, NO_ANSWER, NOT_DATA, CANCELLED };
+
+// GPIO answers off, LED on, the chip powered, the pins idle; whether the
+// supply came up.
+bool SwitchOn(ProgrammerSession& session) {
     ProgrammerLibrary& library = session.Library();
     library.QSetGPIOAnswer(0);
     session.LogAnswer("SetGPIOAnswer");
@@ -38,6 +58,48 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
     library.QSetShiftSpeed(shiftSpeed);
     library.QSetPins(pinsIdle);
     library.QDelay(powerUpMicroseconds);
+    return powered;
+}
+
+void SwitchOffLed(ProgrammerSession& session) {
+    ProgrammerLibrary& library = session.Library();
+    library.QSetPins(chipSelectOff);
+    library.QSetActiveLED(ledOff);
+    session.LogAnswer("SetActiveLED");
+}
+
+void RestoreAnswersAndClose(ProgrammerSession& session) {
+    ProgrammerLibrary& library = session.Library();
+    library.QSetGPIOAnswer(1);
+    session.LogAnswer("SetGPIOAnswer");
+    library.QCloseProg();
+    session.LogAnswer("");
+}
+
+void Fail(ProgrammerSession& session, const wxString& text) {
+    session.Log(text + ".");
+    session.NoteProblem(text.Left(1).Lower() + text.Mid(1));
+}
+
+// The chip must answer 20 20 14 to Read Identification before anything else
+// is sent to it.
+bool Identified(ProgrammerSession& session, SpiFlashCommands& commands) {
+    commands.ReadIdentification();
+    std::vector<uint8_t> answered;
+    if (!commands.Collect(answered) || answered.size() != identification.size()) {
+        Fail(session, "No M25P80 found: the box did not answer the identification");
+        return false;
+    }
+    if (std::equal(answered.begin(), answered.end(), identification.begin())) return true;
+    Fail(session, wxString::Format("No M25P80 found: identification %02X %02X %02X", answered[0], answered[1],
+                                   answered[2]));
+    return false;
+}
+
+// The whole chip with READ DATA BYTES from address 0, in blocks; `bytes` is
+// filled only when every answer is the chip's data.
+ReadEnd ReadChip(ProgrammerSession& session, const wxString& task, std::vector<uint8_t>& bytes) {
+    ProgrammerLibrary& library = session.Library();
     library.QSetPins(chipSelectOn);
     library.QDelay(pinSettleMicroseconds);
     // READ from address 0; the shift engine sends the least significant bit first.
@@ -46,40 +108,236 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
     session.Log(wxString::Format("Reading %d bytes ...", chipSize));
 
     // The whole chip is kept until the last block came, so a failure leaves the
-    // image alone. Only bytes shifted in from a powered chip are its contents.
+    // image alone. Only bytes shifted in from the chip are its contents.
     std::vector<uint32_t> answers(chipSize);
     std::vector<uint32_t> block(blockSize);
-    bool collected = true;
-    bool shiftedIn = true;
-    session.Progress().Begin("Reading", chipSize);
-    for (int start = 0; start < chipSize; start += blockSize) {
+    ReadEnd end = ReadEnd::DONE;
+    session.Progress().Begin(task, chipSize);
+    for (int start = 0; start < chipSize && end == ReadEnd::DONE; start += blockSize) {
+        if (session.StopRequested()) {
+            end = ReadEnd::CANCELLED;
+            break;
+        }
         const int requested = std::min(blockSize, chipSize - start);
         for (int sent = 0; sent < requested; sent += largestShiftIn)
             library.QShiftBytes_In(0, dataInputPin, std::min(largestShiftIn, requested - sent));
-        collected = session.CollectAnswers(requested, block.data());
-        if (!collected) break;
-        shiftedIn = shiftedIn && std::all_of(block.begin(), block.begin() + requested, IsShiftInAnswer);
-        std::copy_n(block.begin(), requested, answers.begin() + start);
-        session.Progress().Advance(static_cast<std::size_t>(start) + static_cast<std::size_t>(requested));
+        if (!session.CollectAnswers(requested, block.data())) {
+            end = ReadEnd::NO_ANSWER;
+        } else {
+            if (!std::all_of(block.begin(), block.begin() + requested, IsShiftInAnswer))
+                end = ReadEnd::NOT_DATA;
+            std::copy_n(block.begin(), requested, answers.begin() + start);
+            session.Progress().Advance(static_cast<std::size_t>(start) + static_cast<std::size_t>(requested));
+        }
     }
     session.Progress().End();
-    if (!collected) session.NoteProblem("the box stopped answering");
-    if (collected && !shiftedIn) session.NoteProblem("the answers were not the chip's data");
     library.QSetPins(chipSelectOff);
-    library.QSetActiveLED(ledOff);
-    session.LogAnswer("SetActiveLED");
-    const bool trusted = collected && shiftedIn && powered;
+    if (end == ReadEnd::NO_ANSWER) session.NoteProblem("the box stopped answering");
+    if (end == ReadEnd::NOT_DATA) session.NoteProblem("the answers were not the chip's data");
+    if (end == ReadEnd::DONE) {
+        bytes.resize(chipSize);
+        for (int i = 0; i < chipSize; ++i) bytes[i] = ReverseBits(static_cast<uint8_t>(answers[i]));
+    }
+    return end;
+}
+
+// One self-timed step: Write Enable, its status, the step's frames (queued by
+// `send`), then status reads until WIP clears. The step succeeded when WEL
+// was set before it and cleared after it; a step the chip refused (a
+// protected area) leaves WEL set. Time is counted in the pauses the box
+// waited, never on the wall clock: at least that much has passed for the
+// chip, so a chip within its maximum time is never given up on. `waited`
+// reports it as the step goes.
+template <typename Send, typename Waited>
+bool SelfTimedStep(ProgrammerSession& session, SpiFlashCommands& commands, const wxString& what,
+                   const StepTimes& times, const Send& send, const Waited& waited) {
+    commands.WriteEnable();
+    commands.ReadStatus();
+    send();
+    commands.Delay(times.firstWait);
+    commands.ReadStatus();
+    std::vector<uint8_t> status;
+    if (!commands.Collect(status)) {
+        Fail(session, what + ": the box stopped answering");
+        return false;
+    }
+    if (!(status[0] & SpiFlashCommands::statusWriteEnabled)) {
+        Fail(session,
+             what + wxString::Format(": Write Enable did not set WEL (status register 0x%02X)", status[0]));
+        return false;
+    }
+    int32_t elapsed = times.firstWait;
+    uint8_t last = status[1];
+    while (last & SpiFlashCommands::statusBusy) {
+        waited(elapsed);
+        if (elapsed >= times.maximum) {
+            Fail(session, what + wxString::Format(" did not finish within %d ms (status register 0x%02X)",
+                                                  times.maximum / 1000, last));
+            return false;
+        }
+        commands.Delay(times.pause);
+        commands.ReadStatus();
+        elapsed += times.pause;
+        if (!commands.Collect(status)) {
+            Fail(session, what + ": the box stopped answering");
+            return false;
+        }
+        last = status[0];
+    }
+    if (last & SpiFlashCommands::statusWriteEnabled) {
+        Fail(session, what + wxString::Format(" was refused (status register 0x%02X)", last));
+        return false;
+    }
+    return true;
+}
+
+// The status register before a write or erase; false (logged) when the box
+// did not answer or the block-protect bits cover an address below `end`.
+bool Unprotected(ProgrammerSession& session, SpiFlashCommands& commands, uint32_t firstTouched,
+                 uint32_t end) {
+    commands.ReadStatus();
+    std::vector<uint8_t> status;
+    if (!commands.Collect(status)) {
+        Fail(session, "Reading the status register: the box stopped answering");
+        return false;
+    }
+    const uint32_t protectedFrom = SpiFlashCommands::FirstProtectedAddress(status[0]);
+    if (firstTouched >= end || protectedFrom >= end) return true;
+    Fail(session,
+         wxString::Format("The M25P80 is write-protected from address 0x%06X (status register 0x%02X)",
+                          protectedFrom, status[0]));
+    return false;
+}
+
+std::vector<uint8_t> ImageBytes(const DeviceModel& device) {
+    std::vector<uint8_t> image(chipSize);
+    for (int i = 0; i < chipSize; ++i) image[i] = device.data[device.SlotOffset(0, i)];
+    return image;
+}
+
+bool SectorNeedsErase(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, int sector) {
+    const int start = sector * sectorSize;
+    for (int i = start; i < start + sectorSize; ++i)
+        if (image[i] & ~chip[i]) return true;  // a bit that must go from 0 to 1
+    return false;
+}
+
+bool PageDiffers(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, int page) {
+    const int start = page * pageSize;
+    return !std::equal(chip.begin() + start, chip.begin() + start + pageSize, image.begin() + start);
+}
+
+// The erases and page programs a write needs, from what the chip holds.
+bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std::vector<uint8_t>& chip,
+                     const std::vector<uint8_t>& image) {
+    std::vector<int> sectors;
+    for (int s = 0; s < chipSize / sectorSize; ++s)
+        if (SectorNeedsErase(chip, image, s)) sectors.push_back(s);
+    std::vector<uint8_t> erased = chip;
+    for (int s : sectors) std::fill_n(erased.begin() + s * sectorSize, sectorSize, 0xFF);
+    std::vector<int> pages;
+    for (int p = 0; p < chipSize / pageSize; ++p)
+        if (PageDiffers(erased, image, p)) pages.push_back(p);
+    const uint32_t firstTouched = std::min(sectors.empty() ? chipSize : sectors.front() * sectorSize,
+                                           pages.empty() ? chipSize : pages.front() * pageSize);
+    const uint32_t lastTouched = std::max(sectors.empty() ? 0 : (sectors.back() + 1) * sectorSize,
+                                          pages.empty() ? 0 : (pages.back() + 1) * pageSize);
+    // Only the highest address touched counts: the protected area is the top of the chip.
+    if (!Unprotected(session, commands, firstTouched, lastTouched)) return false;
+
+    bool good = true;
+    if (!sectors.empty()) {
+        session.Log(wxString::Format("Erasing %d sectors ...", static_cast<int>(sectors.size())));
+        session.Progress().Begin("Erasing", sectors.size() * sectorSize);
+        for (std::size_t i = 0; i < sectors.size() && good; ++i) {
+            if (session.StopRequested()) break;
+            const uint32_t address = static_cast<uint32_t>(sectors[i]) * sectorSize;
+            good = SelfTimedStep(
+                session, commands, wxString::Format("Sector erase at 0x%06X", address), sectorEraseTimes,
+                [&] { commands.SectorErase(address); }, [](int32_t) {});
+            if (good) session.Progress().Advance((i + 1) * sectorSize);
+        }
+        session.Progress().End();
+    }
+    if (good && !pages.empty() && !session.StopRequested()) {
+        session.Log(wxString::Format("Programming %d pages ...", static_cast<int>(pages.size())));
+        session.Progress().Begin("Writing", pages.size() * pageSize);
+        std::vector<uint8_t> page(pageSize);
+        for (std::size_t i = 0; i < pages.size() && good; ++i) {
+            if (session.StopRequested()) break;
+            const uint32_t address = static_cast<uint32_t>(pages[i]) * pageSize;
+            std::copy_n(image.begin() + address, pageSize, page.begin());
+            good = SelfTimedStep(
+                session, commands, wxString::Format("Page program at 0x%06X", address), pageProgramTimes,
+                [&] { commands.PageProgram(address, page); }, [](int32_t) {});
+            if (good) session.Progress().Advance((i + 1) * pageSize);
+        }
+        session.Progress().End();
+    }
+    return good && !session.StopRequested();
+}
+}  // namespace
+
+bool SpiFlashSequence::WriteOpened(ProgrammerSession& session, DeviceModel& device) const {
+    SpiFlashCommands commands(session);
+    const bool powered = SwitchOn(session);
+    bool written = false;
+    if (Identified(session, commands) && powered) {
+        std::vector<uint8_t> chip;
+        const ReadEnd read = ReadChip(session, "Reading", chip);
+        if (read == ReadEnd::DONE)
+            written = EraseAndProgram(session, commands, chip, ImageBytes(device));
+        else if (read != ReadEnd::CANCELLED)
+            session.Log("Data read failed");
+    }
+    SwitchOffLed(session);
+    if (session.StopRequested()) session.Log("Cancelled.");
+    RestoreAnswersAndClose(session);
+    return written;
+}
+
+bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& device,
+                                  std::vector<unsigned char>& target) const {
+    SpiFlashCommands commands(session);
+    const bool powered = SwitchOn(session);
+    const bool found = Identified(session, commands);
+    std::vector<uint8_t> chip;
+    const ReadEnd read =
+        found ? ReadChip(session, &target == &device.verifyData ? "Verifying" : "Reading", chip)
+              : ReadEnd::NOT_DATA;
+    SwitchOffLed(session);
+    const bool trusted = powered && read == ReadEnd::DONE;
     if (trusted) {
-        for (int i = 0; i < chipSize; ++i)
-            target[device.SlotOffset(0, i)] = ReverseBits(static_cast<uint8_t>(answers[i]));
-    } else {
+        for (int i = 0; i < chipSize; ++i) target[device.SlotOffset(0, i)] = chip[i];
+    } else if (read == ReadEnd::CANCELLED) {
+        session.Log("Cancelled.");
+    } else if (found) {
         session.Log("Data read failed");
     }
-    library.QSetGPIOAnswer(1);
-    session.LogAnswer("SetGPIOAnswer");
-    std::vector<uint32_t>().swap(answers);
-    std::vector<uint32_t>().swap(block);
-    library.QCloseProg();
-    session.LogAnswer("");
+    RestoreAnswersAndClose(session);
     return trusted;
+}
+
+bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) const {
+    SpiFlashCommands commands(session);
+    bool erased = false;
+    if (SwitchOn(session) && Identified(session, commands) && Unprotected(session, commands, 0, chipSize) &&
+        !session.StopRequested()) {
+        session.Log("Erasing the whole chip ...");
+        session.Progress().Begin("Erasing", chipSize);
+        // The chip erases on its own once started: progress is the time
+        // waited against the typical time.
+        erased = SelfTimedStep(
+            session, commands, "Bulk erase", bulkEraseTimes, [&] { commands.BulkErase(); },
+            [&](int32_t waited) {
+                session.Progress().Advance(static_cast<std::size_t>(
+                    std::min<int64_t>(chipSize - 1, int64_t{chipSize} * waited / bulkEraseTypical)));
+            });
+        if (erased) session.Progress().Advance(chipSize);
+        session.Progress().End();
+    }
+    SwitchOffLed(session);
+    if (session.StopRequested() && !erased) session.Log("Cancelled.");
+    RestoreAnswersAndClose(session);
+    return erased;
 }

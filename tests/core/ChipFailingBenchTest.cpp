@@ -154,6 +154,19 @@ Lines FlashRead(const FlashAnswers& a, bool failed) {
     return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, "Read done."};
 }
 
+// No chip answered the identification: the frame closes and nothing is read.
+Lines FlashNotFound(const FlashAnswers& a, const std::string& found) {
+    return {"OPEN_OK",
+            "SetGPIOAnswer: OK",
+            "SetActiveLED: OK",
+            "PoweronVdd: " + a.power,
+            "No M25P80 found: " + found + ".",
+            "SetActiveLED: " + a.led,
+            "SetGPIOAnswer: " + a.after,
+            a.close,
+            "Read done."};
+}
+
 // ---- DS18B20 ----
 
 const std::string thermometer = "[box 00A1B2]\nchip = DS18B20\n";
@@ -363,18 +376,21 @@ TEST(ChipFailingBench, FlashM25P80) {
             {"vanish", flash + "unplug_after = " + std::to_string(4 + 3 * 16384 + 100) + "\n", chip, editor,
              "Read", FlashRead({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, true), editor, chip},
             {"over-current", flash + "supply_current_ma = 50\n", chip, editor, "Read",
-             FlashRead({"POWERON_OCURR", fatal, fatal, fatal}, true), editor, chip},
-            // As with the 93LC46B, an undriven DQ1 reads as a flash of zeros.
+             FlashNotFound({"POWERON_OCURR", fatal, fatal, fatal},
+                           "the box did not answer the identification"),
+             editor, chip},
+            // An undriven DQ1 reads as zeros: the identification tells it from a chip.
             {"no chip",
              "[box 00A1B2]\nchip = none\n",
              {},
              editor,
              "Read",
-             FlashRead({"POWERON_OK", "OK", "OK", "CLOSE_OK"}, false),
-             Bytes(flashSize, 0),
+             FlashNotFound({"POWERON_OK", "OK", "OK", "CLOSE_OK"}, "identification 00 00 00"),
+             editor,
              {}},
             {"supply too low", flash + "vdd_max_mv = 3000\n", chip, editor, "Read",
-             FlashRead({"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, true), editor, chip},
+             FlashNotFound({"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, "identification 00 00 00"),
+             editor, chip},
             {"stuck bits", flash + "stuck_bits = 0:0xFF, 0xFFFFF:0x80\n", stuckChip, editor, "Read",
              FlashRead({"POWERON_OK", "OK", "OK", "CLOSE_OK"}, false), stuckRead, stuckChip},
         });

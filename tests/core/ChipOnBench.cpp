@@ -74,14 +74,15 @@ DeviceModel& ChipOnBench::Attach(const ChipDescription& chip) {
     return *device;
 }
 
-void ChipOnBench::Run(const std::string& buttonLabel) {
+ActionOutcome ChipOnBench::Run(const std::string& buttonLabel, ProgressSink* progress,
+                               const StopRequest* stop) {
     for (const ActionRow& action : device->Chip().actions) {
         if (buttonLabel != action.buttonLabel) continue;
-        ProgrammerSession actionSession(library, *this);
-        ChipProgrammer(*device, actionSession).Run(action.kind);
-        return;
+        ProgrammerSession actionSession(library, *this, progress, stop);
+        return ChipProgrammer(*device, actionSession).Run(action.kind);
     }
     ADD_FAILURE() << "no action " << buttonLabel;
+    return {ActionOutcome::READ_FAILED, {}, {}};
 }
 
 void ChipOnBench::AddLine(const wxString& line) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionOutcome.h"
 #include "BenchFolder.h"
 #include "ChipCatalogue.h"
 #include "DeviceModel.h"
@@ -26,8 +27,10 @@ class ChipOnBench : public LogSink {
 
     // Makes the chip's model with its image and bit aliases; it lives as long as this.
     DeviceModel& Attach(const ChipDescription& chip);
-    // Runs the chip's action with the given button label.
-    void Run(const std::string& buttonLabel);
+    // Runs the chip's action with the given button label, optionally with a
+    // progress sink and a stop request of the test's own.
+    ActionOutcome Run(const std::string& buttonLabel, ProgressSink* progress = nullptr,
+                      const StopRequest* stop = nullptr);
 
     // The log lines without their "HH:MM:SS " time stamps (a line without a
     // well-formed stamp fails the test); the log is emptied.

@@ -1,0 +1,82 @@
+#include "SpiFlashCommands.h"
+
+#include "AnswerCode.h"
+#include "OperationHelpers.h"
+#include "ProgrammerLibrary.h"
+#include "ProgrammerSession.h"
+
+namespace {
+constexpr int32_t chipSelectOn = 0x200;
+constexpr int32_t chipSelectOff = 0x300;
+constexpr int32_t dataInputPin = 2;  // DQ1 on pin I
+constexpr uint32_t chipSize = 1048576;
+constexpr uint32_t sectorSize = 65536;
+}  // namespace
+
+SpiFlashCommands::SpiFlashCommands(ProgrammerSession& programmerSession) : session(programmerSession) {}
+
+void SpiFlashCommands::Send(const std::vector<uint8_t>& bytes) {
+    ProgrammerLibrary& library = session.Library();
+    library.QSetPins(chipSelectOn);
+    for (uint8_t byte : bytes) library.QShiftByte(ReverseBits(byte), 0);
+    library.QSetPins(chipSelectOff);
+}
+
+void SpiFlashCommands::SendAndRead(const std::vector<uint8_t>& bytes, int count) {
+    ProgrammerLibrary& library = session.Library();
+    library.QSetPins(chipSelectOn);
+    for (uint8_t byte : bytes) library.QShiftByte(ReverseBits(byte), 0);
+    library.QShiftBytes_In(0, dataInputPin, count);
+    library.QSetPins(chipSelectOff);
+    pendingBytes += count;
+}
+
+void SpiFlashCommands::PageProgram(uint32_t address, const std::vector<uint8_t>& page) {
+    std::vector<int32_t> values;
+    values.reserve(page.size() + 4);
+    for (uint8_t byte : WithAddress(0x02, address)) values.push_back(ReverseBits(byte));
+    for (uint8_t byte : page) values.push_back(ReverseBits(byte));
+    ProgrammerLibrary& library = session.Library();
+    library.QSetPins(chipSelectOn);
+    // A buffer shift answers once, whatever the answer mode.
+    library.QShiftBytes(values.data(), 0, static_cast<int32_t>(values.size()));
+    library.QSetPins(chipSelectOff);
+    ++pendingShiftWrites;
+}
+
+void SpiFlashCommands::Delay(int32_t microseconds) {
+    session.Library().QDelay(microseconds);
+}
+
+bool SpiFlashCommands::Collect(std::vector<uint8_t>& bytes) {
+    // The answers come in the order the frames were queued, a buffer shift's
+    // OK among the bytes read back.
+    const int wantedBytes = pendingBytes;
+    const int expected = pendingBytes + pendingShiftWrites;
+    pendingBytes = 0;
+    pendingShiftWrites = 0;
+    bytes.clear();
+    std::vector<uint32_t> answers(static_cast<std::size_t>(expected));
+    if (!session.CollectAnswers(expected, answers.data())) return false;
+    bool good = true;
+    for (uint32_t answer : answers) {
+        if (IsShiftInAnswer(answer))
+            bytes.push_back(ReverseBits(static_cast<uint8_t>(answer)));
+        else
+            good = good && answer == Answer::OK;
+    }
+    return good && static_cast<int>(bytes.size()) == wantedBytes;
+}
+
+uint32_t SpiFlashCommands::FirstProtectedAddress(uint8_t status) {
+    const int protectBits = (status & statusBlockProtect) >> 2;
+    if (protectBits == 0) return chipSize;
+    if (protectBits >= 5) return 0;
+    // BP = 1 protects the top sector, each step up doubles the area.
+    return chipSize - (sectorSize << (protectBits - 1));
+}
+
+std::vector<uint8_t> SpiFlashCommands::WithAddress(uint8_t instruction, uint32_t address) {
+    return {instruction, static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 8),
+            static_cast<uint8_t>(address)};
+}

@@ -1,0 +1,50 @@
+// The M25P80's instructions as frames on the box's shift engine, with the
+// box's pin and shift answers switched off: S# low, the instruction and its
+// bytes most significant bit first, the bytes read back, S# high. Frames are
+// queued; a read collects the answers of every frame queued before it.
+#ifndef BEXIL_SPI_FLASH_COMMANDS_H
+#define BEXIL_SPI_FLASH_COMMANDS_H
+
+#include <cstdint>
+#include <vector>
+
+class ProgrammerSession;
+
+class SpiFlashCommands {
+  public:
+    static constexpr uint8_t statusBusy = 0x01;          // WIP
+    static constexpr uint8_t statusWriteEnabled = 0x02;  // WEL
+    static constexpr uint8_t statusBlockProtect = 0x1C;  // BP2-BP0
+
+    explicit SpiFlashCommands(ProgrammerSession& session);
+
+    // An instruction with its address and data bytes, nothing read back.
+    void Send(const std::vector<uint8_t>& bytes);
+    // An instruction and `count` bytes read back; the frame is ended.
+    void SendAndRead(const std::vector<uint8_t>& bytes, int count);
+    // The bytes the frames queued so far read back, in order; false when the
+    // box stopped answering or an answer was not a shifted byte.
+    bool Collect(std::vector<uint8_t>& bytes);
+
+    void WriteEnable() { Send({0x06}); }
+    void ReadStatus() { SendAndRead({0x05}, 1); }
+    void ReadIdentification() { SendAndRead({0x9F}, 3); }
+    void SectorErase(uint32_t address) { Send(WithAddress(0xD8, address)); }
+    void BulkErase() { Send({0xC7}); }
+    // The 256 bytes of a page, sent in one shift command.
+    void PageProgram(uint32_t address, const std::vector<uint8_t>& page);
+    void Delay(int32_t microseconds);
+
+    // The first address BP2-BP0 protect in a status value; the chip's size
+    // when nothing is protected.
+    static uint32_t FirstProtectedAddress(uint8_t status);
+
+  private:
+    static std::vector<uint8_t> WithAddress(uint8_t instruction, uint32_t address);
+
+    ProgrammerSession& session;
+    int pendingBytes = 0;        // bytes read back by the queued frames
+    int pendingShiftWrites = 0;  // answers of whole-buffer shift commands
+};
+
+#endif
