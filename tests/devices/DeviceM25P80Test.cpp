@@ -79,3 +79,28 @@ TEST(DeviceM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
     EXPECT_TRUE(device.data == Bytes(chipSize, 0));
     EXPECT_EQ(BitAliasTexts(device), (std::vector<std::string>{"0", "0", "0", "0"}));
 }
+
+// Write, Verify and Erase from the device's actions, the verification after
+// a write following its setting.
+TEST(DeviceM25P80, WriteVerifyAndEraseFromTheActions) {
+    DeviceOnBench box(bench, Pattern(chipSize, 8));
+    auto& device = box.Attach<DeviceM25P80>();
+    ASSERT_NE(device.verifyAfterWrite, nullptr);
+    box.Editor() = Pattern(chipSize, 9);
+    box.SetSetting("VerifyAfterWrite", false);
+    box.Run("Write");
+    Lines log = box.TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Write done.") << "no verification";
+    box.Run("Verify");
+    log = box.TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Verification OK.");
+    box.Run("Erase");
+    log = box.TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Erase done.");
+    box.Run("Read");
+    EXPECT_EQ(box.TakeLog(), readLines);
+    EXPECT_TRUE(box.Editor() == Bytes(chipSize, 0xFF));
+}
