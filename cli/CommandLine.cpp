@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -40,8 +41,10 @@ struct MemoryCommand {
 }  // namespace
 
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
-    CLI::App app("Reads, writes and verifies the chips on a Bexil programmer box, and reads its thermometer.",
-                 "bexil");
+    CLI::App app(
+        "Reads, writes and verifies the chips on a Bexil programmer box, erases its flash, and reads its "
+        "thermometer.",
+        "bexil");
     app.require_subcommand(1);
     app.fallthrough();
     std::string serialText;
@@ -54,6 +57,9 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
     CLI::App* temperature =
         app.add_subcommand("temperature", "Read the DS18B20 and print degrees C with one decimal");
+    std::string eraseChipName;
+    CLI::App* erase = app.add_subcommand("erase", "Erase the whole chip (M25P80): every byte reads 0xFF");
+    erase->add_option("CHIP", eraseChipName, "M25P80 (in any case)")->required();
 
     std::string chipName;
     std::map<std::string, std::string> voltageTexts;
@@ -105,6 +111,19 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         request.command = Request::Command::Temperature;
         request.chip = &ChipCatalogue::ThermometerDS18B20();
         return Parsed::RUN;
+    }
+
+    if (erase->parsed()) {
+        request.command = Request::Command::Erase;
+        request.chip = ChipCatalogue::Find(eraseChipName);
+        const bool erasable =
+            request.chip &&
+            std::any_of(request.chip->actions.begin(), request.chip->actions.end(),
+                        [](const ActionRow& action) { return action.kind == ActionKind::Erase; });
+        if (erasable) return Parsed::RUN;
+        message = request.chip ? std::string("the ") + request.chip->name + " has no erase: write it instead"
+                               : "unknown chip '" + eraseChipName + "': M25P80";
+        return Parsed::USAGE;
     }
 
     for (const MemoryCommand& memory : memoryCommands)

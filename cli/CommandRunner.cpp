@@ -79,6 +79,9 @@ ExitCode CommandRunner::Run() {
         case Request::Command::Temperature:
             result = Temperature();
             break;
+        case Request::Command::Erase:
+            result = Erase();
+            break;
     }
     library.Unload();
     return result;
@@ -171,6 +174,15 @@ ExitCode CommandRunner::Temperature() {
     const ActionOutcome outcome = ChipProgrammer(model, console.session).ReadTemperature();
     if (!outcome.Succeeded()) return Failed("temperature", outcome, console.session);
     std::printf("%.1f\n", *outcome.temperature);
+    return EXIT_DONE;
+}
+
+ExitCode CommandRunner::Erase() {
+    DeviceModel model(*request.chip);
+    model.AllocateImage();
+    Console console(library, request.verbose);
+    const ActionOutcome outcome = ChipProgrammer(model, console.session).Erase();
+    if (!outcome.Succeeded()) return Failed("erase", outcome, console.session);
     return EXIT_DONE;
 }
 

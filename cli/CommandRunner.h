@@ -25,6 +25,7 @@ class CommandRunner {
     ExitCode Write();
     ExitCode Verify();
     ExitCode Temperature();
+    ExitCode Erase();
 
     // The file into the model's cleared image; false (and the message printed) when it cannot be.
     bool LoadFile(DeviceModel& model);

@@ -10,10 +10,10 @@
 struct ChipDescription;
 
 struct Request {
-    enum class Command { List, Read, Write, Verify, Temperature };
+    enum class Command { List, Read, Write, Verify, Temperature, Erase };
 
     Command command = Command::List;
-    const ChipDescription* chip = nullptr;  // read, write, verify; the DS18B20 for temperature
+    const ChipDescription* chip = nullptr;  // read, write, verify, erase; the DS18B20 for temperature
     std::string file;
     int32_t serial = -1;  // -1: the library's default box
     bool verbose = false;

@@ -90,22 +90,43 @@ case_memory_chips() {
         expect_exit 0 -p $serial verify "$chip" read.bin
         expect_exit 0 -p $serial verify "$chip" read.hex
         expect_empty err
-        if [[ $chip == M25P80 ]]; then
-            expect_exit 2 -p $serial write "$chip" read.bin
-            expect_in err "the M25P80 can be read and verified, not written"
-        else
-            pattern "$size" $((serial + 10)) new.bin
-            expect_exit 0 -p $serial write "$chip" new.bin
-            same_bytes "$chip.bin" new.bin
-            srec_cat new.bin -binary -o other.hex -intel 2>/dev/null
-            pattern "$size" $((serial + 20)) other.bin
-            srec_cat other.bin -binary -o other.hex -intel -output_block_size=16 || fail "srec_cat"
-            expect_exit 0 -p $serial write "$chip" other.hex --no-verify
-            same_bytes "$chip.bin" other.bin
-            expect_exit 0 -p $serial verify "$chip" other.bin
-        fi
+        pattern "$size" $((serial + 10)) new.bin
+        expect_exit 0 -p $serial write "$chip" new.bin
+        same_bytes "$chip.bin" new.bin
+        pattern "$size" $((serial + 20)) other.bin
+        srec_cat other.bin -binary -o other.hex -intel -output_block_size=16 || fail "srec_cat"
+        expect_exit 0 -p $serial write "$chip" other.hex --no-verify
+        same_bytes "$chip.bin" other.bin
+        expect_exit 0 -p $serial verify "$chip" other.bin
         serial=$((serial + 1))
     done
+}
+
+# The flash erased whole; a missing or protected flash fails every action
+# with what the chip answered.
+case_flash_erase() {
+    bench "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n[box 000002]\nchip = none\n[box 000003]\nchip = M25P80\nimage = locked.bin\nstatus_register = 0x04\n"
+    pattern 1048576 5 chip.bin
+    cp chip.bin locked.bin
+    cp chip.bin before.bin
+    python3 -c "import sys; sys.stdout.buffer.write(b'\xff' * 1048576)" >blank.bin
+    expect_exit 0 erase m25p80
+    expect_empty err
+    same_bytes chip.bin blank.bin
+    expect_exit 0 read M25P80 read.bin
+    same_bytes read.bin blank.bin
+    local action
+    for action in "erase M25P80" "write M25P80 before.bin" "verify M25P80 before.bin" "read M25P80 x.bin"; do
+        # shellcheck disable=SC2086
+        expect_exit 1 -p 2 $action
+        expect_in err "bexil: ${action%% *} M25P80 failed: no M25P80 found: identification 00 00 00"
+    done
+    [[ -e x.bin ]] && fail "a failed read wrote x.bin"
+    expect_exit 1 -p 3 erase M25P80
+    expect_in err "bexil: erase M25P80 failed: the M25P80 is write-protected from address 0x0F0000 (status register 0x04)"
+    same_bytes locked.bin before.bin
+    expect_exit 2 erase 93LC46B
+    expect_in err "the 93LC46B has no erase: write it instead"
 }
 
 case_list_and_temperature() {
