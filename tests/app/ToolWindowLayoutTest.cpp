@@ -59,7 +59,13 @@ TEST_F(Shell, WindowMenuListsEachDevicesWindowsInOrder) {
     const DeviceWindows cases[] = {
         {"24LC02", {{16, "&Action"}, {18, "Dev&ice Hint"}, {19, "&Log"}, {20, "Se&ttings"}, {400, "Data"}}},
         {"93LC46B", {{16, "&Action"}, {18, "Dev&ice Hint"}, {19, "&Log"}, {20, "Se&ttings"}, {400, "Data"}}},
-        {"M25P80", {{16, "&Action"}, {17, "&Bit Alias"}, {18, "Dev&ice Hint"}, {19, "&Log"}, {400, "Data"}}},
+        {"M25P80",
+         {{16, "&Action"},
+          {17, "&Bit Alias"},
+          {18, "Dev&ice Hint"},
+          {19, "&Log"},
+          {20, "Se&ttings"},
+          {400, "Data"}}},
         {"DS18B20", {{16, "&Action"}, {18, "Dev&ice Hint"}, {19, "&Log"}}},
     };
     for (std::size_t d = 0; d < 4; ++d) {
