@@ -35,10 +35,10 @@ std::string FolderOf(const std::filesystem::path& target) {
     return target.has_parent_path() ? target.parent_path().string() : std::string(".");
 }
 
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
     std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    while (written < size) {
+        const ssize_t n = write(fd, bytes + written, size - written);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) {
@@ -97,6 +97,11 @@ std::string TemporaryPrefix(const std::string& fileName) {
 
 bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
                          std::string& error) {
+    return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+
+bool WriteFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size,
+                         std::string& error) {
     int failure = 0;
     const std::filesystem::path target = TargetOf(path, failure);
     if (failure) {
@@ -117,7 +122,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<unsigned cha
         error = std::strerror(errno);
         return false;
     }
-    bool done = WriteAll(fd, bytes);
+    bool done = WriteAll(fd, bytes, size);
     if (done && replacing) {
         // Only the owner may keep; a user saving another's file becomes its owner.
         (void)fchown(fd, existing.st_uid, existing.st_gid);

@@ -4,6 +4,7 @@
 #ifndef BEXIL_ATOMIC_FILE_H
 #define BEXIL_ATOMIC_FILE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 // Temporary files that a killed program left beside the same file are removed
 // first.
 bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
+                         std::string& error);
+bool WriteFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size,
                          std::string& error);
 
 // The name a temporary file of this process for target gets before its

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "AtomicFile.h"
 #include "BinaryFile.h"
 #include "RegularFile.h"
 
@@ -48,7 +49,11 @@ constexpr std::size_t chunkSize = 65536;
 
 std::string FormatIntelHex(const std::vector<unsigned char>& image,
                            const std::vector<std::size_t>& memorySizes) {
+    std::size_t total = 0;
+    for (const std::size_t memorySize : memorySizes) total += memorySize;
+    // Each line of 16 bytes is 45 characters; one more line per 64 KiB, and the end.
     std::string text;
+    text.reserve((total / bytesPerRecord + memorySizes.size() + total / 65536 + 2) * 45);
     unsigned upperAddress = 0;
     std::size_t memoryStart = 0;
     for (const std::size_t memorySize : memorySizes) {
@@ -72,7 +77,8 @@ std::string FormatIntelHex(const std::vector<unsigned char>& image,
 bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& image,
                        const std::vector<std::size_t>& memorySizes, std::string& error) {
     const std::string text = FormatIntelHex(image, memorySizes);
-    return WriteBinaryFile(path, std::vector<unsigned char>(text.begin(), text.end()), error);
+    return WriteFileAtomically(FileSystemPath(path), reinterpret_cast<const unsigned char*>(text.data()),
+                               text.size(), error);
 }
 
 void IntelHexReader::Line(const char* text, std::size_t length) {
