@@ -24,6 +24,7 @@ struct ActionOutcome {
         READ_FAILED,    // the answers were not the chip's data
         DIFFERENT,      // a verification found differences
         NOT_PRESENT,    // no thermometer answered
+        CANCELLED,      // the front end asked to stop; the box was closed
     };
     Result result = DONE;
     std::vector<WordDifference> differences;

@@ -47,6 +47,7 @@ ActionOutcome ChipProgrammer::Write() {
     if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
     device.TakeUserImage();
     const bool confirmed = device.Chip().sequence->WriteOpened(session, device);
+    if (session.Cancelled()) return EndCancelled("Write done.");
     session.Log("Write done.");
     const bool verifiable = confirmed || device.Chip().sequence->VerifyAfterFailedWrite();
     if (verifiable && device.settingValues.Flag("VerifyAfterWrite", true)) return Verify();
@@ -57,6 +58,7 @@ ActionOutcome ChipProgrammer::ReadChip(bool intoData) {
     if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
     std::vector<unsigned char>& target = intoData ? device.data : device.verifyData;
     const bool read = device.Chip().sequence->ReadOpened(session, device, target);
+    if (session.Cancelled()) return EndCancelled("Read done.");
     session.Log("Read done.");
     return {read ? ActionOutcome::DONE : ActionOutcome::READ_FAILED, {}, {}};
 }
@@ -71,6 +73,7 @@ ActionOutcome ChipProgrammer::Read() {
 
 ActionOutcome ChipProgrammer::Verify() {
     ActionOutcome outcome = ReadChip(false);
+    if (outcome.result == ActionOutcome::CANCELLED) return outcome;
     if (!outcome.Succeeded()) {
         session.Log("Verification failed.");
         return outcome;
@@ -101,8 +104,15 @@ ActionOutcome ChipProgrammer::Verify() {
 ActionOutcome ChipProgrammer::Erase() {
     if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
     const bool erased = device.Chip().sequence->EraseOpened(session, device);
+    if (session.Cancelled()) return EndCancelled("Erase done.");
     session.Log("Erase done.");
     return {erased ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
+}
+
+ActionOutcome ChipProgrammer::EndCancelled(const wxString& closingMessage) {
+    session.Log("Cancelled.");
+    session.Log(closingMessage);
+    return {ActionOutcome::CANCELLED, {}, {}};
 }
 
 ActionOutcome ChipProgrammer::ReadTemperature() {

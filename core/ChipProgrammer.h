@@ -1,8 +1,12 @@
 // The actions of a chip on its device model: Write (and the verification
-// after it), Read, Verify, the flash's Erase and the thermometer's Read, each one box session
-// with its closing message in the log.
+// after it), Read, Verify, the flash's Erase and the thermometer's Read, each
+// one box session with its closing message in the log. A front end's stop
+// ends any of them at the next block or page, the box closed, as a failure
+// (CANCELLED).
 #ifndef BEXIL_CHIP_PROGRAMMER_H
 #define BEXIL_CHIP_PROGRAMMER_H
+
+#include <wx/string.h>
 
 #include "ActionOutcome.h"
 #include "ChipDescription.h"
@@ -27,6 +31,9 @@ class ChipProgrammer {
 
   private:
     ActionOutcome ReadChip(bool intoData);
+    // The end of every action stopped by the front end: its sequence has left
+    // the chip and closed the box; the log says so before the closing message.
+    ActionOutcome EndCancelled(const wxString& closingMessage);
 
     DeviceModel& device;
     ProgrammerSession& session;

@@ -29,6 +29,7 @@ bool I2CEepromSequence::WriteOpened(ProgrammerSession& session, DeviceModel& dev
     confirmed = session.ExpectAnswer("SetGPIOAnswer", Answer::OK) && confirmed;
     session.Progress().Begin("Writing", chipSize);
     for (int page = 0; page < chipSize / pageSize; ++page) {
+        if (session.StopNow()) break;
         library.QI2CStart(1);
         library.QI2CWriteByte(controlByteWrite);
         library.QI2CWriteByte(page * pageSize);
@@ -65,13 +66,18 @@ bool I2CEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devi
     library.QI2CWriteByte(controlByteRead);
     const bool readAddressed = session.ExpectAnswer("I2C control byte", Answer::I2C_ACK);
     session.Progress().Begin("Reading", chipSize);
-    for (int i = 0; i < chipSize - 1; ++i) library.QI2CReadByte(1);
+    // The whole chip is one burst: a stop asked for before it skips it. The
+    // chip addressed for reading holds the bus until a byte ends with a
+    // NACK, so even a stop reads one byte before the stop condition.
+    const bool stopped = session.StopNow();
+    const int readBytes = stopped ? 1 : chipSize;
+    for (int i = 0; i < readBytes - 1; ++i) library.QI2CReadByte(1);
     library.QI2CReadByte(0);
     library.QI2CStop();
 
     std::vector<uint32_t> answers(chipSize);
-    const bool collected = session.CollectAnswers(chipSize, answers.data());
-    if (!collected) session.NoteProblem("the box stopped answering");
+    const bool collected = session.CollectAnswers(readBytes, answers.data()) && !stopped;
+    if (!stopped && !collected) session.NoteProblem("the box stopped answering");
     const bool isData = collected && std::all_of(answers.begin(), answers.end(), IsI2CDataAnswer);
     if (collected && !isData) session.NoteProblem("the answers were not the chip's data");
     const bool trusted = isData && powered && writeAddressed && wordAddressed && readAddressed;
@@ -79,7 +85,7 @@ bool I2CEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devi
         for (int i = 0; i < chipSize; ++i)
             target[device.SlotOffset(0, i)] = static_cast<unsigned char>(answers[i]);
         session.Progress().Advance(chipSize);
-    } else {
+    } else if (!stopped) {
         session.Log("Data read failed");
     }
     session.Progress().End();

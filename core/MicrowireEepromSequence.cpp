@@ -59,6 +59,7 @@ bool MicrowireEepromSequence::WriteOpened(ProgrammerSession& session, DeviceMode
     library.QDelay(pinSettleMicroseconds);
     session.Progress().Begin("Writing", chipBytes);
     for (int a = 0; a < wordCount; ++a) {
+        if (session.StopNow()) break;
         const unsigned char* word = &device.data[device.SlotOffset(0, a)];
         library.QSetPins(chipSelectOn);
         library.QDelay(pinSettleMicroseconds);
@@ -89,14 +90,18 @@ bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel
     library.QSetShiftSpeed(shiftSpeed);
     SelectChip(library);
     session.Progress().Begin("Reading", chipBytes);
-    // The chip streams word after word from word 0 while it stays selected.
-    library.QShiftBits(readFromWordZero, 0, commandBits);
-    library.QShiftBytes_In(sampleOnFallingEdge, dataInputPin, chipBytes);
+    // The whole chip is one burst: a stop asked for before it skips it.
+    const bool stopped = session.StopNow();
+    if (!stopped) {
+        // The chip streams word after word from word 0 while it stays selected.
+        library.QShiftBits(readFromWordZero, 0, commandBits);
+        library.QShiftBytes_In(sampleOnFallingEdge, dataInputPin, chipBytes);
+    }
     library.QSetPins(chipSelectOff);
 
     std::vector<uint32_t> answers(chipBytes);
-    const bool collected = session.CollectAnswers(chipBytes, answers.data());
-    if (!collected) session.NoteProblem("the box stopped answering");
+    const bool collected = !stopped && session.CollectAnswers(chipBytes, answers.data());
+    if (!stopped && !collected) session.NoteProblem("the box stopped answering");
     const bool isData = collected && std::all_of(answers.begin(), answers.end(), IsShiftInAnswer);
     if (collected && !isData) session.NoteProblem("the answers were not the chip's data");
     const bool trusted = isData && powered;
@@ -108,7 +113,7 @@ bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel
             slot[0] = ReverseBits(static_cast<uint8_t>(answers[high + 1]));
         }
         session.Progress().Advance(chipBytes);
-    } else {
+    } else if (!stopped) {
         session.Log("Data read failed");
     }
     session.Progress().End();

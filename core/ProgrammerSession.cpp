@@ -54,6 +54,11 @@ bool ProgrammerSession::ExpectAnswer(const wxString& stepName, uint32_t wanted) 
     return false;
 }
 
+bool ProgrammerSession::StopNow() {
+    if (StopRequested()) cancelled = true;
+    return cancelled;
+}
+
 void ProgrammerSession::NoteProblem(const wxString& text) {
     if (problem.empty()) problem = text;
 }

@@ -24,6 +24,12 @@ class ProgrammerSession {
     ProgrammerLibrary& Library() { return library; }
     ProgressSink& Progress() { return *progress; }
     bool StopRequested() const { return stop && stop->IsRequested(); }
+    // Asked by a sequence at every block or page: true when the front end
+    // wants the action to stop. The sequence then leaves its loop and runs the
+    // rest of its frame (chip deselected, LED off, answer mode back, box
+    // closed); the action counts as cancelled from here on.
+    bool StopNow();
+    bool Cancelled() const { return cancelled; }
 
     // A time-stamped line in the log.
     void Log(const wxString& text);
@@ -63,6 +69,7 @@ class ProgrammerSession {
     const StopRequest* stop;
     uint32_t openAnswer = 0;
     wxString problem;
+    bool cancelled = false;
 };
 
 #endif

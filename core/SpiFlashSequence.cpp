@@ -114,7 +114,7 @@ ReadEnd ReadChip(ProgrammerSession& session, const wxString& task, std::vector<u
     ReadEnd end = ReadEnd::DONE;
     session.Progress().Begin(task, chipSize);
     for (int start = 0; start < chipSize && end == ReadEnd::DONE; start += blockSize) {
-        if (session.StopRequested()) {
+        if (session.StopNow()) {
             end = ReadEnd::CANCELLED;
             break;
         }
@@ -250,7 +250,7 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std
         session.Log(wxString::Format("Erasing %d sectors ...", static_cast<int>(sectors.size())));
         session.Progress().Begin("Erasing", sectors.size() * sectorSize);
         for (std::size_t i = 0; i < sectors.size() && good; ++i) {
-            if (session.StopRequested()) break;
+            if (session.StopNow()) break;
             const uint32_t address = static_cast<uint32_t>(sectors[i]) * sectorSize;
             good = SelfTimedStep(
                 session, commands, wxString::Format("Sector erase at 0x%06X", address), sectorEraseTimes,
@@ -259,12 +259,12 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std
         }
         session.Progress().End();
     }
-    if (good && !pages.empty() && !session.StopRequested()) {
+    if (good && !pages.empty() && !session.StopNow()) {
         session.Log(wxString::Format("Programming %d pages ...", static_cast<int>(pages.size())));
         session.Progress().Begin("Writing", pages.size() * pageSize);
         std::vector<uint8_t> page(pageSize);
         for (std::size_t i = 0; i < pages.size() && good; ++i) {
-            if (session.StopRequested()) break;
+            if (session.StopNow()) break;
             const uint32_t address = static_cast<uint32_t>(pages[i]) * pageSize;
             std::copy_n(image.begin() + address, pageSize, page.begin());
             good = SelfTimedStep(
@@ -274,7 +274,7 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std
         }
         session.Progress().End();
     }
-    return good && !session.StopRequested();
+    return good && !session.Cancelled();
 }
 }  // namespace
 
@@ -291,7 +291,6 @@ bool SpiFlashSequence::WriteOpened(ProgrammerSession& session, DeviceModel& devi
             session.Log("Data read failed");
     }
     SwitchOffLed(session);
-    if (session.StopRequested()) session.Log("Cancelled.");
     RestoreAnswersAndClose(session);
     return written;
 }
@@ -309,9 +308,7 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
     const bool trusted = powered && read == ReadEnd::DONE;
     if (trusted) {
         for (int i = 0; i < chipSize; ++i) target[device.SlotOffset(0, i)] = chip[i];
-    } else if (read == ReadEnd::CANCELLED) {
-        session.Log("Cancelled.");
-    } else if (found) {
+    } else if (found && read != ReadEnd::CANCELLED) {
         session.Log("Data read failed");
     }
     RestoreAnswersAndClose(session);
@@ -322,7 +319,7 @@ bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) con
     SpiFlashCommands commands(session);
     bool erased = false;
     if (SwitchOn(session) && Identified(session, commands) && Unprotected(session, commands, 0, chipSize) &&
-        !session.StopRequested()) {
+        !session.StopNow()) {
         session.Log("Erasing the whole chip ...");
         session.Progress().Begin("Erasing", chipSize);
         // The chip erases on its own once started: progress is the time
@@ -337,7 +334,6 @@ bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) con
         session.Progress().End();
     }
     SwitchOffLed(session);
-    if (session.StopRequested() && !erased) session.Log("Cancelled.");
     RestoreAnswersAndClose(session);
     return erased;
 }

@@ -291,7 +291,7 @@ TEST(ChipM25P80Write, ProtectedOrSlowChipIsReportedAndTheBoxIsClosed) {
 TEST(ChipM25P80Write, StopEndsCleanlyAtTheNextBlockSectorOrPage) {
     const Bytes chip = Pattern(chipSize, 5);
     const Bytes image = Pattern(chipSize, 6);
-    const Lines cancelled = {"SetActiveLED: OK", "Cancelled.", "SetGPIOAnswer: OK", "CLOSE_OK"};
+    const Lines cancelled = {"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Cancelled."};
     struct Case {
         const char* action;
         const char* task;
@@ -300,8 +300,7 @@ TEST(ChipM25P80Write, StopEndsCleanlyAtTheNextBlockSectorOrPage) {
     };
     const std::vector<Case> cases = {
         {"Read", "Reading", 3 * 16384, opening + reading + cancelled + Lines{"Read done."}},
-        {"Verify", "Verifying", 16384,
-         opening + reading + cancelled + Lines{"Read done.", "Verification failed."}},
+        {"Verify", "Verifying", 16384, opening + reading + cancelled + Lines{"Read done."}},
         {"Write", "Reading", 16384, opening + reading + cancelled + Lines{"Write done."}},
         {"Write", "Erasing", 2 * sectorSize,
          opening + reading + Lines{"Erasing 16 sectors ..."} + cancelled + Lines{"Write done."}},
@@ -315,7 +314,7 @@ TEST(ChipM25P80Write, StopEndsCleanlyAtTheNextBlockSectorOrPage) {
         auto& device = box.Attach(ChipCatalogue::FlashM25P80());
         box.Editor() = image;
         TaskRecorder stopper(c.task, c.bytes);
-        EXPECT_FALSE(box.Run(c.action, &stopper, &stopper.stop).Succeeded());
+        EXPECT_EQ(box.Run(c.action, &stopper, &stopper.stop).result, ActionOutcome::CANCELLED);
         EXPECT_EQ(box.TakeLog(), c.log);
         EXPECT_TRUE(box.Editor() == image) << "the editor keeps the user's image";
         if (std::string(c.action) == "Read") {

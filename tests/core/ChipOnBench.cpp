@@ -74,15 +74,31 @@ DeviceModel& ChipOnBench::Attach(const ChipDescription& chip) {
     return *device;
 }
 
-ActionOutcome ChipOnBench::Run(const std::string& buttonLabel, ProgressSink* progress,
-                               const StopRequest* stop) {
+ActionOutcome ChipOnBench::Run(const std::string& buttonLabel, ProgressSink* progressSink,
+                               const StopRequest* stopRequest) {
     for (const ActionRow& action : device->Chip().actions) {
         if (buttonLabel != action.buttonLabel) continue;
-        ProgrammerSession actionSession(library, *this, progress, stop);
+        ProgrammerSession actionSession(library, *this, progressSink ? progressSink : &progress,
+                                        stopRequest ? stopRequest : &stop);
         return ChipProgrammer(*device, actionSession).Run(action.kind);
     }
     ADD_FAILURE() << "no action " << buttonLabel;
     return {ActionOutcome::READ_FAILED, {}, {}};
+}
+
+void StoppingProgress::Begin(const wxString& name, std::size_t total) {
+    task = name.ToStdString();
+    advances = 0;
+    events.push_back(task + " " + std::to_string(total));
+    if (task == stopTask && stopAdvances == 0) stop.Request();
+}
+
+void StoppingProgress::Advance(std::size_t) {
+    if (task == stopTask && ++advances == stopAdvances) stop.Request();
+}
+
+void StoppingProgress::End() {
+    events.push_back("end");
 }
 
 void ChipOnBench::AddLine(const wxString& line) {

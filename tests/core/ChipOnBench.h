@@ -17,6 +17,33 @@
 #include "LogSink.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
+#include "ProgressSink.h"
+#include "StopRequest.h"
+
+// Records the tasks an action reports and, when told, asks it to stop as a
+// user would: when a task of that name began and has advanced that often (0:
+// at its beginning).
+class StoppingProgress : public ProgressSink {
+  public:
+    explicit StoppingProgress(StopRequest& request) : stop(request) {}
+    void StopIn(const std::string& taskName, int advanceCount) {
+        stopTask = taskName;
+        stopAdvances = advanceCount;
+    }
+    void Begin(const wxString& task, std::size_t total) override;
+    void Advance(std::size_t done) override;
+    void End() override;
+
+    // "Reading 256", one per task that began; "end" after each that ended.
+    std::vector<std::string> events;
+
+  private:
+    StopRequest& stop;
+    std::string stopTask;
+    int stopAdvances = -1;
+    std::string task;
+    int advances = 0;
+};
 
 class ChipOnBench : public LogSink {
   public:
@@ -27,10 +54,10 @@ class ChipOnBench : public LogSink {
 
     // Makes the chip's model with its image and bit aliases; it lives as long as this.
     DeviceModel& Attach(const ChipDescription& chip);
-    // Runs the chip's action with the given button label, optionally with a
-    // progress sink and a stop request of the test's own.
-    ActionOutcome Run(const std::string& buttonLabel, ProgressSink* progress = nullptr,
-                      const StopRequest* stop = nullptr);
+    // Runs the chip's action with the given button label, with a progress
+    // sink and a stop request of the test's own, else this one's.
+    ActionOutcome Run(const std::string& buttonLabel, ProgressSink* progressSink = nullptr,
+                      const StopRequest* stopRequest = nullptr);
 
     // The log lines without their "HH:MM:SS " time stamps (a line without a
     // well-formed stamp fails the test); the log is emptied.
@@ -50,6 +77,8 @@ class ChipOnBench : public LogSink {
     BenchFolder bench;
     ProgrammerLibrary library;
     ProgrammerSession session{library, *this};
+    StopRequest stop;
+    StoppingProgress progress{stop};
 
   private:
     class EditingFrontEnd;
