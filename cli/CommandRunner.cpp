@@ -9,6 +9,7 @@
 #include "ChipProgrammer.h"
 #include "DeviceModel.h"
 #include "ImageFiles.h"
+#include "InterruptStop.h"
 #include "ProgrammerSession.h"
 #include "StderrLog.h"
 #include "TerminalProgress.h"
@@ -30,15 +31,19 @@ wxString FileName(const std::string& path) {
     return wxString(path.c_str(), *wxConvFileName);
 }
 
-// A session with the step log and the progress bar on standard error.
+// A session with the step log and the progress bar on standard error, which
+// Ctrl+C stops while it lives.
 class Console {
   public:
     Console(ProgrammerLibrary& library, bool verbose)
         : progress(stderr, isatty(STDERR_FILENO) == 1),
           log(verbose, progress),
-          session(library, log, &progress) {}
+          interrupt(stop),
+          session(library, log, &progress, &stop) {}
     TerminalProgress progress;
     StderrLog log;
+    StopRequest stop;
+    InterruptStop interrupt;
     ProgrammerSession session;
 };
 }  // namespace
@@ -133,7 +138,9 @@ ExitCode CommandRunner::Read() {
     model.AllocateImage();
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     Console console(library, request.verbose);
-    const ActionOutcome outcome = ChipProgrammer(model, console.session).Read();
+    ActionOutcome outcome = ChipProgrammer(model, console.session).Read();
+    // Ctrl+C after the last block still means no file.
+    if (outcome.Succeeded() && console.stop.IsRequested()) outcome.result = ActionOutcome::CANCELLED;
     if (!outcome.Succeeded()) return Failed("read", outcome, console.session);
     // Written only now, whole or not at all: a failed read leaves no file.
     std::string error;
@@ -210,6 +217,9 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
         case ActionOutcome::READ_FAILED:
             PrintError(action + " " + chip + " failed: " + (action == "write" ? "reading it back: " : "") +
                        (problem.empty() ? "the answers were not the chip's data" : problem));
+            break;
+        case ActionOutcome::CANCELLED:
+            PrintError(action + " " + chip + " cancelled");
             break;
         case ActionOutcome::NOT_PRESENT:
             PrintError("temperature failed: " + (problem.empty() ? "no thermometer answered" : problem));

@@ -312,6 +312,41 @@ case_progress_bar() {
     same_bytes tty.bin flash.bin
 }
 
+# Ctrl+C during a read of the whole flash: the read stops with the box
+# closed, no file is written (an existing one is kept), the exit code is 1,
+# and the box is free for the next run. The bench runs in real time, so the
+# read lasts while the signal is sent once its first log line is out.
+case_interrupt() {
+    bench "[bench]\nrealtime = true\n[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n"
+    pattern 1048576 9 chip.bin
+    local target status
+    # With job control a background job takes SIGINT as a foreground one does.
+    set -m
+    for target in new.bin kept.bin; do
+        [[ $target == kept.bin ]] && echo "the user's file" >kept.bin
+        "$program" -v read M25P80 "$target" >out 2>err &
+        local pid=$!
+        for _ in $(seq 600); do grep -q 'Reading 1048576 bytes' err && break; sleep 0.02; done
+        grep -q 'Reading 1048576 bytes' err || fail "the read did not start"
+        kill -INT "$pid"
+        wait "$pid"
+        status=$?
+        [[ $status -eq 1 ]] || { fail "interrupted read ended with $status"; sed 's/^/  stderr: /' err; }
+        expect_in err "bexil: read M25P80 cancelled"
+        sed -E 's/^[0-9:]{8} //' err | grep -v '^bexil:' | tail -n 3 >steps
+        printf '%s\n' CLOSE_OK Cancelled. "Read done." >expected
+        same_bytes steps expected
+    done
+    set +m
+    [[ ! -e new.bin ]] || fail "an interrupted read left new.bin"
+    [[ $(cat kept.bin) == "the user's file" ]] || fail "an interrupted read changed kept.bin"
+    local left
+    left=$(ls -A | grep -vxE 'bench.ini|out|err|steps|expected|chip.bin|kept.bin|data' | tr '\n' ' ')
+    [[ -z $left ]] || fail "files left behind: $left"
+    expect_exit 0 read M25P80 again.bin
+    same_bytes again.bin chip.bin
+}
+
 # What bexil links: no GUI toolkit; and the library it binds is the one beside it.
 case_binding() {
     ldd "$program" >libs || fail "ldd"
