@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "ActionProgress.h"
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
 #include "ConfigBool.h"
@@ -110,6 +111,7 @@ void MainFrame::CreateStatusLine() {
     const long deviceWidth = config->ReadLong("/Main/StatusWidthDevice", 100);
     const int widths[] = {-1, static_cast<int>(programmerWidth), static_cast<int>(deviceWidth)};
     SetStatusWidths(3, widths);
+    actionProgress = new ActionProgress(GetStatusBar(), 0);
     config->Write("/Main/StatusWidthProgrammer", programmerWidth);
     config->Write("/Main/StatusWidthDevice", deviceWidth);
 }
@@ -239,6 +241,12 @@ void MainFrame::RefreshProgrammerList() {
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
+    // Closing while an action runs stops it; the box is closed before the window.
+    if (actionProgress->IsRunning() && event.CanVeto()) {
+        actionProgress->RequestStop();
+        event.Veto();
+        return;
+    }
     const wxPoint position = GetPosition();
     const wxSize size = GetSize();
     config->Write("/Main/PositionX", static_cast<long>(position.x));

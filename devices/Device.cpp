@@ -7,10 +7,14 @@
 #include <wx/filedlg.h>
 #include <wx/propgrid/props.h>
 
+#include "ActionLock.h"
+#include "ActionProgress.h"
+#include "ActionWindow.h"
 #include "ChipCatalogue.h"
 #include "ChipProgrammer.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
+#include "ToolParentFrame.h"
 #include "VoltageProperty.h"
 
 namespace {
@@ -64,9 +68,22 @@ void Device::TakeSettings() {
 }
 
 void Device::RunAction(ActionKind kind) {
+    ActionProgress* progress = frame ? frame->actionProgress : nullptr;
+    // One action at a time, whatever asks for another.
+    if (progress && progress->IsRunning()) return;
     TakeSettings();
-    ProgrammerSession session(*library, *this);
+    if (!progress) {
+        ProgrammerSession session(*library, *this);
+        ChipProgrammer(*this, session).Run(kind);
+        return;
+    }
+    std::vector<wxWindow*> actionButtons;
+    if (actionWindow) actionButtons.assign(actionWindow->buttons.begin(), actionWindow->buttons.end());
+    progress->Start();
+    ActionLock lock(frame, {windowMenu}, actionButtons, progress->cancelButton);
+    ProgrammerSession session(*library, *this, progress, &progress->Stop());
     ChipProgrammer(*this, session).Run(kind);
+    progress->Finish();
 }
 
 void Device::AddAction(const wxString& buttonLabel, const wxString& menuLabel, ActionHandler handler) {

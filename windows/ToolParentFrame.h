@@ -16,6 +16,7 @@
 
 #include <wx/frame.h>
 
+class ActionProgress;
 class ToolChildFrame;
 
 class ToolParentFrame : public wxFrame {
@@ -49,6 +50,9 @@ class ToolParentFrame : public wxFrame {
     void ForgetChild(ToolChildFrame* child);
     // Where a tool window goes when its creator leaves the place to the layer.
     wxPoint NextCascadePosition();
+
+    // The running action's line in the status line; none without a status line.
+    ActionProgress* actionProgress = nullptr;
 
   private:
     class MouseFilter;
