@@ -211,3 +211,18 @@ TEST_F(ShellCancel, WhileAnActionRunsTheButtonsMenusKeysAndEditorStartOrChangeNo
     EXPECT_TRUE(EditorBytes() == editor);
     ExpectUsableAgain(Editor());
 }
+
+TEST_F(ShellCancel, ClosingTheWindowDuringAnActionStopsItFirst) {
+    UseBench(std::string(kRealTime) + "[box 00A1B2]\nchip = M25P80\nimage = flash.bin\n");
+    WriteConfig("[Main]\nDevice=M25P80\n");
+    Start();
+    WhenRunning("Reading", [&] { frame->Close(); });
+    ClickInTheMiddle(Button("Read"));
+    WaitForEnd(1);
+    ExpectLogEnd({"CLOSE_OK", "Cancelled.", "Read done."});
+    ASSERT_FALSE(wxTopLevelWindows.empty()) << "the window closed under the running action";
+    // With the action over the window closes at the next request.
+    CloseFrame();
+    FinishClose();
+    EXPECT_EQ(ConfigValue("/Main/Device"), "M25P80");
+}
