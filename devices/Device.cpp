@@ -80,7 +80,7 @@ void Device::RunAction(ActionKind kind) {
     std::vector<wxWindow*> actionButtons;
     if (actionWindow) actionButtons.assign(actionWindow->buttons.begin(), actionWindow->buttons.end());
     progress->Start();
-    ActionLock lock(frame, {windowMenu}, actionButtons, progress->cancelButton);
+    ActionLock lock(frame, {windowMenu}, actionButtons);
     ProgrammerSession session(*library, *this, progress, &progress->Stop());
     ChipProgrammer(*this, session).Run(kind);
     progress->Finish();

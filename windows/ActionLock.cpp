@@ -6,17 +6,19 @@
 #include <wx/menu.h>
 
 ActionLock::ActionLock(wxFrame* lockedFrame, const std::vector<wxMenu*>& keptMenus,
-                       const std::vector<wxWindow*>& windows, wxWindow* refuge)
+                       const std::vector<wxWindow*>& windows)
     : frame(lockedFrame), focus(wxWindow::FindFocus()) {
     if (wxMenuBar* menuBar = frame->GetMenuBar())
         for (size_t i = 0; i < menuBar->GetMenuCount(); ++i) DisableItems(menuBar->GetMenu(i), keptMenus);
+    wxWindow* const focused = focus;
     for (wxWindow* window : windows) {
-        if (!window || !window->IsThisEnabled()) continue;
+        // A disabled window takes no keys, Esc included, and GTK would give
+        // the focus to another window; the one with the focus stays enabled
+        // (the input filter keeps it from acting).
+        if (!window || !window->IsThisEnabled() || window == focused) continue;
         window->Disable();
         disabledWindows.emplace_back(window);
     }
-    wxWindow* focused = focus;
-    if (refuge && (!focused || !focused->IsEnabled())) refuge->SetFocus();
 }
 
 ActionLock::~ActionLock() {

@@ -1,8 +1,7 @@
 // While an action runs nothing may start another one or change what it works
 // on: every menu item of the frame's menu bar except those of the kept menus
 // (the Window menu) is disabled, and so are the given windows (the action
-// buttons). A disabled window takes no keys, so when it had the keyboard
-// focus the focus goes to the refuge (the Cancel button) meanwhile.
+// buttons) except the one with the keyboard focus, which must still take Esc.
 // Afterwards each is as it was and the keyboard focus is back where it was.
 #ifndef BEXIL_ACTION_LOCK_H
 #define BEXIL_ACTION_LOCK_H
@@ -18,8 +17,7 @@ class wxMenuItem;
 
 class ActionLock {
   public:
-    ActionLock(wxFrame* frame, const std::vector<wxMenu*>& keptMenus, const std::vector<wxWindow*>& windows,
-               wxWindow* refuge);
+    ActionLock(wxFrame* frame, const std::vector<wxMenu*>& keptMenus, const std::vector<wxWindow*>& windows);
     ~ActionLock();
     ActionLock(const ActionLock&) = delete;
     ActionLock& operator=(const ActionLock&) = delete;

@@ -101,9 +101,8 @@ void ActionProgress::Start() {
 }
 
 void ActionProgress::Finish() {
-    // Clicks and keys given during the last block are the action's: none of
-    // them may start another one once the line is gone.
-    Pump();
+    // No last look at the input: the log already shows the action's end, and
+    // a click that follows it belongs to what comes next.
     filter.reset();
     Hide();
     running = false;

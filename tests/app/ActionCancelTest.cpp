@@ -102,13 +102,16 @@ class ShellCancel : public Shell {
     // Everything usable again, the focus back on the window that had it.
     void ExpectUsableAgain(wxWindow* focused) {
         EXPECT_FALSE(Progress()->IsShown());
-        for (wxButton* button : frame->currentDevice->actionWindow->buttons) EXPECT_TRUE(button->IsEnabled());
+        const auto& buttons = frame->currentDevice->actionWindow->buttons;
+        EXPECT_TRUE(PumpUntil([&] { return buttons.front()->IsEnabled(); }, 3000))
+            << "the buttons stay disabled";
+        EXPECT_TRUE(PumpUntil([&] { return HoldsFocus(focused); }, 3000)) << "the focus was not given back";
+        for (wxButton* button : buttons) EXPECT_TRUE(button->IsEnabled());
         for (int id : {1, 2, 3, 8, 9, 300}) {
             if (wxMenuItem* item = MenuItem(id)) {
                 EXPECT_TRUE(item->IsEnabled()) << "menu item " << id;
             }
         }
-        EXPECT_TRUE(PumpUntil([&] { return HoldsFocus(focused); }, 3000)) << "the focus was not given back";
     }
 
     std::unique_ptr<wxTimer> timer;

@@ -99,7 +99,8 @@ def main():
             click(x + 2, y + 2)
             xdotool("type", "--delay", 50, "5a")
             xdotool("key", "F5")
-            wait_for(lambda: "Write done." in log.text, "Write done. in the log")
+            # The write ends with its verification; keys given before that are the action's.
+            wait_for(lambda: "Verification OK." in log.text, "Verification OK. in the log")
             xdotool("key", "alt+x")
             try:
                 code = process.wait(timeout=30)
