@@ -6,6 +6,8 @@
 #include <wx/dcclient.h>
 #include <wx/fontenum.h>
 
+#include "FindDialog.h"
+
 namespace {
 wxString ChooseFaceName() {
     const wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_ISO8859_1, true);
@@ -24,6 +26,8 @@ wxBEGIN_EVENT_TABLE(HexEdit, wxScrolledWindow)
     EVT_CHAR(HexEdit::OnChar)
     EVT_LEFT_DOWN(HexEdit::OnLeftDown)
     EVT_MOTION(HexEdit::OnMotion)
+    EVT_CONTEXT_MENU(HexEdit::OnContextMenu)
+    EVT_MENU_RANGE(HEX_EDIT_UNDO, HEX_EDIT_LAST_COMMAND, HexEdit::OnCommand)
 wxEND_EVENT_TABLE()
 
 HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
@@ -35,7 +39,9 @@ HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
       bytesPerLine(wordWidth),
       addressDigits(static_cast<int>(wxString::Format("%x", std::max(wordCount - 1, 0)).length())),
       font(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ChooseFaceName(),
-           wxFONTENCODING_CP437) {
+           wxFONTENCODING_CP437),
+      recorded(buffer),
+      baseline(buffer) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
     DisableKeyboardScrolling();
@@ -46,6 +52,7 @@ HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
 
 HexEdit::~HexEdit() {
     backDC.reset();  // the context lets go of the bitmap before the bitmap goes
+    if (findDialog) findDialog->Destroy();
 }
 
 void HexEdit::UpdateLayout() {
@@ -100,6 +107,8 @@ void HexEdit::CreateBackBuffer() {
 }
 
 void HexEdit::Redraw() {
+    RecordChanges();
+    UpdateChanged();
     UpdateCaret();
     Render();
     // Through the paint event, which the toolkit clips to the parts of the

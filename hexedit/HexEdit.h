@@ -9,18 +9,55 @@
 // for the low digit. In the character area only the byte matters.
 //
 // The editor takes its own keys (moves, Backspace, Delete, typing, Tab and
-// Shift+Tab between the areas, Ctrl+C, Ctrl+V, Ctrl+A) and lets every other
-// key go on to the menus and the window switching. A click gives it the focus.
+// Shift+Tab between the areas, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z, Ctrl+F, F3 and Shift+F3, Ctrl+G, the Menu key) and lets every
+// other key go on to the menus and the window switching. A click gives it the
+// focus; a right click opens its menu of commands.
+//
+// Every change of the buffer, the user's or the owner's, becomes one step of
+// the undo history when the editor is next drawn (Redraw). Bytes that differ
+// from the contents last marked unchanged (MarkUnchanged) are drawn in another
+// colour; the editor sends EVT_HEX_EDIT_CHANGES when it comes to have such
+// bytes or no longer has any.
 #ifndef BEXIL_HEX_EDIT_H
 #define BEXIL_HEX_EDIT_H
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/scrolwin.h>
+
+#include "EditHistory.h"
+
+class FindDialog;
+class wxMenu;
+
+// The commands of the editor's menu, also used as the items' identifiers.
+enum HexEditCommand {
+    HEX_EDIT_UNDO = 500,
+    HEX_EDIT_REDO,
+    HEX_EDIT_COPY,
+    HEX_EDIT_COPY_HEX,
+    HEX_EDIT_COPY_TEXT,
+    HEX_EDIT_PASTE,
+    HEX_EDIT_SELECT_ALL,
+    HEX_EDIT_FIND,
+    HEX_EDIT_FIND_NEXT,
+    HEX_EDIT_FIND_PREVIOUS,
+    HEX_EDIT_GO_TO,
+    HEX_EDIT_LAST_COMMAND = HEX_EDIT_GO_TO
+};
+
+// Appends the editor's commands, with their keys, to a menu.
+void AppendHexEditCommands(wxMenu* menu);
+
+// Sent (and passed on to the parents) when the editor comes to have changed
+// bytes (GetInt() 1) or no longer has any (0).
+wxDECLARE_EVENT(EVT_HEX_EDIT_CHANGES, wxCommandEvent);
 
 class HexEdit : public wxScrolledWindow {
   public:
@@ -57,6 +94,44 @@ class HexEdit : public wxScrolledWindow {
     void MoveDataEnd();
     void MovePageUp();
     void MovePageDown();
+
+    // The commands of the editor's menu and the Edit menu.
+    void RunCommand(int command);
+    bool CanRun(int command) const;
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return history.CanUndo(); }
+    bool CanRedo() const { return history.CanRedo(); }
+    void Paste();
+    void SelectAll();
+    // Puts bytes first to last on the clipboard in the hexadecimal or the character form.
+    void CopyBytes(int first, int last, bool hexadecimal);
+    // The cursor on the first byte of a word, without a selection; false (and
+    // nothing moved) when the memory has no such word.
+    bool GoToWord(unsigned long long word);
+    // Asks for an address and goes there; an address outside the memory is refused with a message.
+    void AskGoTo();
+    // Shows the find window with the last search.
+    void ShowFind();
+    // Searches for the search of the find window from the cursor (forward: from
+    // the byte after the start of the selection), wrapping at the end, and
+    // selects the match; says "Not found." in the find window otherwise.
+    bool FindAgain(bool forward);
+    // Selects bytes first to last, the cursor on the last, and scrolls them into view.
+    void SelectBytes(int first, int last);
+    FindDialog* GetFindDialog() const { return findDialog; }
+    // The last search: its text, and whether it is hexadecimal bytes or characters.
+    wxString findText;
+    bool findHexadecimal = true;
+
+    // Changes since the contents last marked unchanged.
+    void MarkUnchanged();
+    bool HasChanges() const { return changed; }
+    bool ByteChanged(int p) const {
+        return buffer[static_cast<std::size_t>(p)] != baseline[static_cast<std::size_t>(p)];
+    }
+    // Where the cursor is, the selection and the word under the cursor, for the status line.
+    wxString StatusText() const;
 
     // Texts as drawn: the header line, and one data line (address, hexadecimal
     // words and characters) starting at word `firstWord` with `perLine` words.
@@ -111,9 +186,13 @@ class HexEdit : public wxScrolledWindow {
     // Editing (HexEditEditing.cpp, HexEditNavigation.cpp).
     void EnterHexDigits(const wxString& text, bool backward);
     void EnterCharacters(const wxString& text, bool backward);
-    void Paste();
     bool StartsEscape(int first, int last) const;
-    void SelectAll();
+    // The buffer's changes since the last call become one undo step.
+    void RecordChanges();
+    void ApplyStep(std::size_t offset, const std::vector<unsigned char>& bytes);
+    void UpdateChanged();
+    void ReportFind(const wxString& result, bool failed);
+    std::optional<std::vector<unsigned char>> SearchPattern() const;
     void FinishMove(bool extendSelection);
     void FinishEdit();
 
@@ -124,6 +203,8 @@ class HexEdit : public wxScrolledWindow {
     void OnChar(wxKeyEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommand(wxCommandEvent& event);
 
     const int byteCount;
     int wordsPerLine = 1;
@@ -142,6 +223,12 @@ class HexEdit : public wxScrolledWindow {
     int visibleLines = 1;
     std::unique_ptr<wxMemoryDC> backDC;
     std::unique_ptr<wxBitmap> backBitmap;
+    EditHistory history;
+    // The buffer as the history knows it, and as it was last marked unchanged.
+    std::vector<unsigned char> recorded;
+    std::vector<unsigned char> baseline;
+    bool changed = false;
+    FindDialog* findDialog = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -9,6 +9,8 @@ namespace {
 const wxColour kHeaderText(255, 255, 255);
 const wxColour kHeaderBackground(128, 128, 128);
 const wxColour kStripe(201, 234, 253);
+// Bytes that differ from what was last read, opened, written or saved.
+const wxColour kChangedText(200, 0, 0);
 
 wxUniChar Glyph(unsigned char byte) {
     return byte >= 0x20 && byte <= 0x7E ? wxUniChar(byte) : wxUniChar('.');
@@ -112,8 +114,9 @@ void HexEdit::Render() {
     RenderCursorBoxes(dc);
 }
 
-// A line wholly inside or outside the selection takes two text calls; a line
-// with a selection edge, and the last incomplete line, go byte by byte.
+// A line wholly inside the selection, or wholly outside it without changed
+// bytes, takes two text calls; a line with a selection edge or a changed byte,
+// and the last incomplete line, go byte by byte.
 void HexEdit::RenderDataLine(wxDC& dc, int row, int firstWord) {
     const int y = row * charHeight;
     const int first = firstWord * wordWidth;
@@ -123,8 +126,10 @@ void HexEdit::RenderDataLine(wxDC& dc, int row, int firstWord) {
     const bool apart = !selecting || hi < first || lo > last;
     const bool complete = firstWord + wordsPerLine - 1 < wordCount;
     const int characterColumn = addressDigits + HexWidth() + 4;
+    const int end = std::min(last + 1, byteCount);
+    const bool unchanged = std::equal(buffer.begin() + first, buffer.begin() + end, baseline.begin() + first);
 
-    if (complete && (whole || apart)) {
+    if (complete && (whole || (apart && unchanged))) {
         if (whole)
             UseHighlight(dc);
         else
@@ -145,6 +150,7 @@ void HexEdit::RenderDataLine(wxDC& dc, int row, int firstWord) {
                 if (k < wordsPerLine - 1 && b == wordWidth - 1 && hi >= p + 1) digits << ' ';
             } else {
                 UsePlain(dc);
+                if (ByteChanged(p)) dc.SetTextForeground(kChangedText);
             }
             const int hexColumnCell = (2 * wordWidth + 1) * k + 2 * b + addressDigits + 2;
             dc.DrawText(digits, hexColumnCell * charWidth, y);

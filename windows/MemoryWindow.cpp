@@ -7,8 +7,14 @@ MemoryWindow::MemoryWindow(ToolParentFrame* parent, const wxString& title, const
     : ToolChildFrame(parent, title, position, size, item, "ICON_MEM"),
       hexEdit(new HexEdit(this, count, width)),
       wordWidth(width),
-      wordCount(count) {
+      wordCount(count),
+      memoryName(title) {
     LayoutContent();
+    // The caption marks a memory with changes that were neither written to the chip nor saved.
+    hexEdit->Bind(EVT_HEX_EDIT_CHANGES, [this](wxCommandEvent& event) {
+        SetTitle(event.GetInt() ? memoryName + " *" : memoryName);
+        event.Skip();
+    });
 }
 
 MemoryWindow::~MemoryWindow() {

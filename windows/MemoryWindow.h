@@ -1,5 +1,7 @@
 // One memory of the device in a hex editor. The device reads and writes the
-// editor's buffer (most significant byte of each word first).
+// editor's buffer (most significant byte of each word first). The caption
+// ends in " *" while the memory has changes since it was last read, opened,
+// written or saved.
 #ifndef BEXIL_MEMORY_WINDOW_H
 #define BEXIL_MEMORY_WINDOW_H
 
@@ -16,6 +18,9 @@ class MemoryWindow : public ToolChildFrame {
     HexEdit* hexEdit;
     int wordWidth;
     int wordCount;
+
+  private:
+    wxString memoryName;
 };
 
 #endif
