@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include <algorithm>
+
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -18,11 +20,13 @@
 #include "DeviceDS18B20.h"
 #include "DeviceHelpWindow.h"
 #include "DeviceM25P80.h"
+#include "EditMenu.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
 #include "ProgrammerLibrary.h"
 #include "SettingsWindow.h"
 #include "ToolIcons.h"
+#include "UnsavedChanges.h"
 
 namespace {
 enum MenuId {
@@ -152,6 +156,8 @@ void MainFrame::BuildMenus() {
 
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
+    editMenu = std::make_unique<EditMenu>(this);
+    menuBar->Append(editMenu->menu, "&Edit");
     menuBar->Append(actionMenu, "&Action");
     menuBar->Append(windowMenu, "&Window");
     menuBar->Append(helpMenu, "&Help");
@@ -247,6 +253,10 @@ void MainFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    if (event.CanVeto() && !ConfirmLeavingChanges(this, currentDevice)) {
+        event.Veto();
+        return;
+    }
     const wxPoint position = GetPosition();
     const wxSize size = GetSize();
     config->Write("/Main/PositionX", static_cast<long>(position.x));
@@ -261,7 +271,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::OnQuit(wxCommandEvent&) {
-    Close(true);
+    // Not forced: changes that were neither written nor saved are asked about first.
+    Close();
 }
 
 void MainFrame::OnAbout(wxCommandEvent&) {
@@ -342,6 +353,11 @@ void MainFrame::OnRefreshProgrammers(wxCommandEvent&) {
 }
 
 void MainFrame::OnSelectDevice(wxCommandEvent& event) {
+    if (!ConfirmLeavingChanges(this, currentDevice)) {
+        const auto current = std::find(devices.begin(), devices.end(), currentDevice) - devices.begin();
+        deviceMenu->Check(ID_FIRST_DEVICE + static_cast<int>(current), true);
+        return;
+    }
     DeselectDevice();
     SelectDevice(event.GetId() - ID_FIRST_DEVICE);
 }

@@ -4,11 +4,13 @@
 #ifndef BEXIL_MAIN_FRAME_H
 #define BEXIL_MAIN_FRAME_H
 
+#include <memory>
 #include <vector>
 
 #include "ToolParentFrame.h"
 
 class Device;
+class EditMenu;
 class wxFileConfig;
 class wxMenu;
 class wxPropertyGridEvent;
@@ -36,6 +38,7 @@ class MainFrame : public ToolParentFrame {
     wxMenu* programmerMenu;
     Device* currentDevice = nullptr;
     std::vector<int32_t> programmerSerials;
+    std::unique_ptr<EditMenu> editMenu;
 
   private:
     void BuildMenus();

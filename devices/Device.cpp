@@ -72,18 +72,21 @@ void Device::RunAction(ActionKind kind) {
     // One action at a time, whatever asks for another.
     if (progress && progress->IsRunning()) return;
     TakeSettings();
+    ActionOutcome outcome;
     if (!progress) {
         ProgrammerSession session(*library, *this);
-        ChipProgrammer(*this, session).Run(kind);
-        return;
+        outcome = ChipProgrammer(*this, session).Run(kind);
+    } else {
+        std::vector<wxWindow*> actionButtons;
+        if (actionWindow) actionButtons.assign(actionWindow->buttons.begin(), actionWindow->buttons.end());
+        progress->Start();
+        ActionLock lock(frame, {windowMenu}, actionButtons);
+        ProgrammerSession session(*library, *this, progress, &progress->Stop());
+        outcome = ChipProgrammer(*this, session).Run(kind);
+        progress->Finish();
     }
-    std::vector<wxWindow*> actionButtons;
-    if (actionWindow) actionButtons.assign(actionWindow->buttons.begin(), actionWindow->buttons.end());
-    progress->Start();
-    ActionLock lock(frame, {windowMenu}, actionButtons);
-    ProgrammerSession session(*library, *this, progress, &progress->Stop());
-    ChipProgrammer(*this, session).Run(kind);
-    progress->Finish();
+    if (outcome.Succeeded() && (kind == ActionKind::Read || kind == ActionKind::Write))
+        MarkEditorsUnchanged();
 }
 
 void Device::AddAction(const wxString& buttonLabel, const wxString& menuLabel, ActionHandler handler) {
@@ -150,6 +153,7 @@ void Device::OpenFile() {
     if (!loaded) return;
     RefreshBitAliases();
     WriteEditors();
+    MarkEditorsUnchanged();
 }
 
 void Device::SaveFile() {
@@ -159,8 +163,6 @@ void Device::SaveFile() {
                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr, wxDefaultCoord, wxDefaultCoord);
     if (path.empty()) return;
     ReadEditors();
-    if (filterIndex == 1)
-        SaveIntelHex(path);
-    else
-        SaveBinary(path);
+    const bool saved = filterIndex == 1 ? SaveIntelHex(path) : SaveBinary(path);
+    if (saved) MarkEditorsUnchanged();
 }

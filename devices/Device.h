@@ -77,12 +77,17 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     void AddLine(const wxString& line) override;
     void SaveLog(const wxString& path);
 
-    // The memory image in files, with the error box or the log line. A load
-    // replaces the image only with a good file, and says whether it did.
-    void SaveBinary(wxString path);
-    void SaveIntelHex(wxString path);
+    // The memory image in files, with the error box or the log line; whether
+    // it worked. A load replaces the image only with a good file.
+    bool SaveBinary(wxString path);
+    bool SaveIntelHex(wxString path);
     bool LoadBinary(wxString path);
     bool LoadIntelHex(wxString path);
+
+    // Whether a memory holds changes since it was last read, opened, written or saved.
+    bool HasUnsavedChanges() const;
+    // What the editors hold now is what the chip or the file holds.
+    void MarkEditorsUnchanged();
 
     // Tool windows (Window menu: Show All, Hide All, the toggles).
     void ShowAllWindows();

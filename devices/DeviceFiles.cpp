@@ -41,12 +41,12 @@ bool LoadImage(Device& device, const wxString& path, ImageFormat format) {
 }
 }  // namespace
 
-void Device::SaveBinary(wxString path) {
-    SaveImage(*this, path, ImageFormat::Binary);
+bool Device::SaveBinary(wxString path) {
+    return SaveImage(*this, path, ImageFormat::Binary);
 }
 
-void Device::SaveIntelHex(wxString path) {
-    SaveImage(*this, path, ImageFormat::IntelHex);
+bool Device::SaveIntelHex(wxString path) {
+    return SaveImage(*this, path, ImageFormat::IntelHex);
 }
 
 bool Device::LoadBinary(wxString path) {

@@ -350,3 +350,13 @@ void Device::WriteEditors() {
         window->hexEdit->Redraw();
     }
 }
+
+bool Device::HasUnsavedChanges() const {
+    for (const MemoryWindow* window : memoryWindows)
+        if (window->hexEdit->HasChanges()) return true;
+    return false;
+}
+
+void Device::MarkEditorsUnchanged() {
+    for (MemoryWindow* window : memoryWindows) window->hexEdit->MarkUnchanged();
+}

@@ -217,7 +217,13 @@ TEST_F(ShellInput, TheMenusKeysWorkWhileTheEditorHasTheKeyboard) {
     }
 
     ClickByteAndWaitForFocus(1);
-    Press('X', wxMOD_ALT);
+    // New cleared what was read from the chip: Alt+X asks first, and Discard ends the program.
+    wxTEST_DIALOG(
+        {
+            Press('X', wxMOD_ALT);
+            PumpUntil([] { return wxTopLevelWindows.empty(); });
+        },
+        wxExpectModal<wxMessageDialog>(wxID_NO).Describe("the unsaved changes"));
     ASSERT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); })) << "Alt+X did not end the program";
     FinishClose();
     EXPECT_EQ(ConfigValue("/Main/Device"), "24LC02");

@@ -32,9 +32,9 @@ TEST_F(Shell, MenusAreBuiltAsTabled) {
     UseBench("");
     Start();
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
-    const char* titles[] = {"&File", "&Action", "&Window", "&Help"};
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    const char* titles[] = {"&File", "&Edit", "&Action", "&Window", "&Help"};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
 
     ExpectItems(bar->GetMenu(0),
                 {{2, "&New\tCtrl+N", "Create empty file", wxITEM_NORMAL},
@@ -62,12 +62,28 @@ TEST_F(Shell, MenusAreBuiltAsTabled) {
                  {11, "", "", wxITEM_SEPARATOR},
                  {200, "Default", "", wxITEM_RADIO}},
                 "Programmer");
-    ExpectItems(bar->GetMenu(1),
+    ExpectItems(
+        bar->GetMenu(1),
+        {{500, "&Undo\tCtrl+Z", "Undo the last change of the memory", wxITEM_NORMAL},
+         {501, "&Redo\tCtrl+Y", "Redo the change undone last", wxITEM_NORMAL},
+         {wxID_SEPARATOR, "", "", wxITEM_SEPARATOR},
+         {502, "&Copy\tCtrl+C", "Copy the selection as the active area shows it", wxITEM_NORMAL},
+         {503, "Copy as &Hexadecimal", "Copy the selection as hexadecimal bytes", wxITEM_NORMAL},
+         {504, "Copy as &Text", "Copy the selection as characters", wxITEM_NORMAL},
+         {505, "&Paste\tCtrl+V", "Paste over the bytes at the cursor or the selection", wxITEM_NORMAL},
+         {506, "Select &All\tCtrl+A", "Select the whole memory", wxITEM_NORMAL},
+         {wxID_SEPARATOR, "", "", wxITEM_SEPARATOR},
+         {507, "&Find...\tCtrl+F", "Find bytes or text in the memory", wxITEM_NORMAL},
+         {508, "Find &Next\tF3", "Find the next match", wxITEM_NORMAL},
+         {509, "Find Pre&vious\tShift+F3", "Find the previous match", wxITEM_NORMAL},
+         {510, "&Go to Address...\tCtrl+G", "Move the cursor to an address", wxITEM_NORMAL}},
+        "Edit");
+    ExpectItems(bar->GetMenu(2),
                 {{300, "&Write\tF5", "", wxITEM_NORMAL},
                  {301, "&Read\tF6", "", wxITEM_NORMAL},
                  {302, "&Verify\tF7", "", wxITEM_NORMAL}},
                 "Action");
-    ExpectItems(bar->GetMenu(3), {{wxID_ABOUT, "&About...\tF1", "Show about dialog", wxITEM_NORMAL}}, "Help");
+    ExpectItems(bar->GetMenu(4), {{wxID_ABOUT, "&About...\tF1", "Show about dialog", wxITEM_NORMAL}}, "Help");
     EXPECT_EQ(wxID_ABOUT, 5014);
 }
 

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -9,7 +10,12 @@
 
 void Shell::TearDown() {
     if (frame) {
-        CloseFrame();
+        // A test that left edits in a memory throws them away, as the user may.
+        if (frame->currentDevice->HasUnsavedChanges()) {
+            wxTEST_DIALOG(CloseFrame(), wxExpectModal<wxMessageDialog>(wxID_NO).Describe("the unsaved changes"));
+        } else {
+            CloseFrame();
+        }
         FinishClose();
     }
     config.reset();
