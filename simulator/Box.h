@@ -96,9 +96,6 @@ class Box {
     bool imageLoaded_ = false;
 };
 
-// The chip model for a bench entry (nullptr for "none").
-std::unique_ptr<Chip> MakeChip(const ChipOptions& options, uint32_t boxSerial);
-
 }  // namespace sim
 
 #endif

@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Chip24LC02.h"
-#include "Chip93LC46B.h"
-#include "ChipDS18B20.h"
-#include "ChipM25P80.h"
+#include "BitOrder.h"
+#include "ChipFactory.h"
 #include "PinBus.h"
 #include "ShiftEngine.h"
 #include "SpeedCodes.h"
@@ -32,26 +30,7 @@ std::unique_ptr<Chip> MakeChipOfKind(ChipKind kind) {
     options.writeCycleMicroseconds = 3;  // busy ends fall among the reads
     options.eraseCycleMicroseconds = 5;
     options.stuckBits = {{5, 0x81}};
-    switch (kind) {
-        case ChipKind::EEPROM_24LC02:
-            return std::make_unique<Chip24LC02>(options);
-        case ChipKind::EEPROM_93LC46B:
-            return std::make_unique<Chip93LC46B>(options);
-        case ChipKind::FLASH_M25P80:
-            return std::make_unique<ChipM25P80>(options);
-        case ChipKind::THERMOMETER_DS18B20:
-            return std::make_unique<ChipDS18B20>(options, 0x18B2);
-        case ChipKind::NONE:
-            break;
-    }
-    return nullptr;
-}
-
-uint8_t Reversed(uint8_t value) {
-    uint8_t reversed = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        reversed = static_cast<uint8_t>(reversed | (((value >> bit) & 1u) << (7 - bit)));
-    return reversed;
+    return MakeChip(options, 0x18B2);
 }
 
 // One simulated box: clock, pins, chip and shift engine.
@@ -123,7 +102,7 @@ class ShiftPaths : public testing::TestWithParam<ChipKind> {
         ASSERT_EQ(played, mixed);
     }
 
-    void ShiftByteOut(Stream& s, uint8_t value) { Shift(s, Reversed(value), 8, 0, 2, true); }
+    void ShiftByteOut(Stream& s, uint8_t value) { Shift(s, ReverseBits(value), 8, 0, 2, true); }
 
     // A command a serial memory may understand, mostly reads of the M25P80,
     // among its writes, erases and status register writes.

@@ -1,0 +1,26 @@
+#include "ChipFactory.h"
+
+#include "Chip24LC02.h"
+#include "Chip93LC46B.h"
+#include "ChipDS18B20.h"
+#include "ChipM25P80.h"
+
+namespace sim {
+
+std::unique_ptr<Chip> MakeChip(const ChipOptions& options, uint32_t boxSerial) {
+    switch (options.kind) {
+        case ChipKind::EEPROM_24LC02:
+            return std::make_unique<Chip24LC02>(options);
+        case ChipKind::EEPROM_93LC46B:
+            return std::make_unique<Chip93LC46B>(options);
+        case ChipKind::FLASH_M25P80:
+            return std::make_unique<ChipM25P80>(options);
+        case ChipKind::THERMOMETER_DS18B20:
+            return std::make_unique<ChipDS18B20>(options, boxSerial);
+        case ChipKind::NONE:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace sim
