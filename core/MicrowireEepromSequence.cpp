@@ -117,9 +117,6 @@ bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel
         session.Log("Data read failed");
     }
     session.Progress().End();
-    library.QSetGPIOAnswer(1);
-    session.LogAnswer("SetGPIOAnswer");
-    library.QCloseProg();
-    session.LogAnswer("");
+    session.RestoreAnswersAndClose();
     return trusted;
 }

@@ -56,9 +56,6 @@ std::optional<double> OneWireThermometerSequence::MeasureOpened(ProgrammerSessio
         session.Log("1Wire: ERROR, device not present.");
     }
 
-    library.QSetGPIOAnswer(1);
-    session.LogAnswer("SetGPIOAnswer");
-    library.QCloseProg();
-    session.LogAnswer("");
+    session.RestoreAnswersAndClose();
     return temperature;
 }

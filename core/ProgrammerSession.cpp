@@ -54,6 +54,13 @@ bool ProgrammerSession::ExpectAnswer(const wxString& stepName, uint32_t wanted) 
     return false;
 }
 
+void ProgrammerSession::RestoreAnswersAndClose() {
+    library.QSetGPIOAnswer(1);
+    LogAnswer("SetGPIOAnswer");
+    library.QCloseProg();
+    LogAnswer("");
+}
+
 bool ProgrammerSession::StopNow() {
     if (StopRequested()) cancelled = true;
     return cancelled;

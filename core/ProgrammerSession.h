@@ -50,6 +50,10 @@ class ProgrammerSession {
     // Keeps the first problem only: the later ones follow from it.
     void NoteProblem(const wxString& text);
 
+    // The last steps of an action whose answers were switched off: answers
+    // back on, the box closed, both answers logged.
+    void RestoreAnswersAndClose();
+
     // Waits for n answers and fetches them in one block; false when the
     // library reports a failure or no answer arrives for a long time, and
     // then the answers that did arrive are thrown away.

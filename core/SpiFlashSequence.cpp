@@ -68,14 +68,6 @@ void SwitchOffLed(ProgrammerSession& session) {
     session.LogAnswer("SetActiveLED");
 }
 
-void RestoreAnswersAndClose(ProgrammerSession& session) {
-    ProgrammerLibrary& library = session.Library();
-    library.QSetGPIOAnswer(1);
-    session.LogAnswer("SetGPIOAnswer");
-    library.QCloseProg();
-    session.LogAnswer("");
-}
-
 void Fail(ProgrammerSession& session, const wxString& text) {
     session.Log(text + ".");
     session.NoteProblem(text.Left(1).Lower() + text.Mid(1));
@@ -291,7 +283,7 @@ bool SpiFlashSequence::WriteOpened(ProgrammerSession& session, DeviceModel& devi
             session.Log("Data read failed");
     }
     SwitchOffLed(session);
-    RestoreAnswersAndClose(session);
+    session.RestoreAnswersAndClose();
     return written;
 }
 
@@ -311,7 +303,7 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
     } else if (found && read != ReadEnd::CANCELLED) {
         session.Log("Data read failed");
     }
-    RestoreAnswersAndClose(session);
+    session.RestoreAnswersAndClose();
     return trusted;
 }
 
@@ -334,6 +326,6 @@ bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) con
         session.Progress().End();
     }
     SwitchOffLed(session);
-    RestoreAnswersAndClose(session);
+    session.RestoreAnswersAndClose();
     return erased;
 }
