@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,7 +33,26 @@ void ClickAt(const wxPoint& screen) {
     Pump(40);
 }
 
+// A window just shown or laid out may still be moving into its place on a busy
+// machine: click only once it is on screen and has kept its place a while.
+void WaitUntilPlaced(wxWindow* window) {
+    wxPoint last = window->ClientToScreen(wxPoint());
+    auto since = std::chrono::steady_clock::now();
+    PumpUntil(
+        [&] {
+            const wxPoint now = window->ClientToScreen(wxPoint());
+            if (now != last || !window->IsShownOnScreen()) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(100);
+        },
+        3000);
+}
+
 void ClickOn(wxWindow* window, const wxPoint& point) {
+    WaitUntilPlaced(window);
     ClickAt(window->ClientToScreen(point));
 }
 
