@@ -10,11 +10,11 @@ int HexValue(wxUniChar c) {
     return static_cast<int>(c.GetValue() - 'A' + 10);
 }
 
-std::vector<int> HexDigits(const wxString& text) {
-    std::vector<int> digits;
+std::vector<unsigned char> HexDigits(const wxString& text) {
+    std::vector<unsigned char> digits;
     digits.reserve(text.length());
     for (const wchar_t* c = text.wc_str(); *c; ++c)
-        if (IsHexDigit(*c)) digits.push_back(HexValue(*c));
+        if (IsHexDigit(*c)) digits.push_back(static_cast<unsigned char>(HexValue(*c)));
     return digits;
 }
 

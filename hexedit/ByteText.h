@@ -9,7 +9,7 @@
 bool IsHexDigit(wxUniChar c);
 int HexValue(wxUniChar c);
 // The values of the hexadecimal digits of a text; every other character is skipped.
-std::vector<int> HexDigits(const wxString& text);
+std::vector<unsigned char> HexDigits(const wxString& text);
 // Characters as bytes in the system's single-byte code page ("?" where it has
 // none); "\x" with two hexadecimal digits stands for the byte of those digits.
 std::vector<unsigned char> CharacterBytes(const wxString& text);

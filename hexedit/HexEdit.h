@@ -78,7 +78,7 @@ class HexEdit : public wxScrolledWindow {
     // Overwrites at the cursor (moving it) or fills the selection.
     void EnterText(const wxString& text, bool backward);
     // EnterText with the text of a paste ("0x" prefixes dropped in the hexadecimal area), then NotifyChange.
-    void PasteText(wxString text);
+    void PasteText(const wxString& text);
     // Puts the selected bytes on the clipboard in the text form of the active area.
     void CopySelection();
     void NotifyChange();

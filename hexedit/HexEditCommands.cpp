@@ -12,6 +12,7 @@
 #include "ByteText.h"
 #include "FindDialog.h"
 #include "HexEdit.h"
+#include "OwnClipboardText.h"
 
 wxDEFINE_EVENT(EVT_HEX_EDIT_CHANGES, wxCommandEvent);
 
@@ -148,7 +149,7 @@ void HexEdit::UpdateChanged() {
 void HexEdit::CopyBytes(int first, int last, bool hexadecimal) {
     const wxString text = FormatCopyText(first, last, hexadecimal);
     if (!wxTheClipboard->Open()) return;
-    wxTheClipboard->SetData(new wxTextDataObject(text));
+    OwnClipboardText::Put(text);
     wxTheClipboard->Close();
 }
 

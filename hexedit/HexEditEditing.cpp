@@ -4,6 +4,7 @@
 
 #include "ByteText.h"
 #include "HexEdit.h"
+#include "OwnClipboardText.h"
 
 // The editor takes exactly its own keys; every other key goes on, to the
 // menu accelerators and mnemonics and to the keyboard navigation.
@@ -136,7 +137,7 @@ void HexEdit::EnterText(const wxString& text, bool backward) {
 }
 
 void HexEdit::EnterHexDigits(const wxString& text, bool backward) {
-    const std::vector<int> digits = HexDigits(text);
+    const std::vector<unsigned char> digits = HexDigits(text);
     if (digits.empty()) return;
     if (selecting) {
         // The digits repeat, whole copies after one another, over the selected bytes.
@@ -204,25 +205,33 @@ void HexEdit::EnterCharacters(const wxString& text, bool backward) {
     if (moved) EnsureCursorVisible();
 }
 
-void HexEdit::PasteText(wxString text) {
-    if (hexColumn) {
-        text.Replace("0x", "");
-        text.Replace("0X", "");
+void HexEdit::PasteText(const wxString& text) {
+    // Copied only when there is something to take out: the text can be megabytes long.
+    if (hexColumn && (text.find("0x") != wxString::npos || text.find("0X") != wxString::npos)) {
+        wxString digits = text;
+        digits.Replace("0x", "");
+        digits.Replace("0X", "");
+        EnterText(digits, false);
+    } else {
+        EnterText(text, false);
     }
-    EnterText(text, false);
     NotifyChange();
 }
 
 void HexEdit::Paste() {
     if (!wxTheClipboard->Open()) return;
     bool pasted = false;
+    // Asking first also lets a pending notice that the clipboard passed elsewhere arrive.
     if (wxTheClipboard->IsSupported(wxDF_TEXT) || wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) {
-            PasteText(data.GetText());
-            if (!selecting) selectionAnchor = cursor;
+        wxTextDataObject received;
+        if (const OwnClipboardText* own = OwnClipboardText::Current()) {
+            PasteText(own->Text());
+            pasted = true;
+        } else if (wxTheClipboard->GetData(received)) {
+            PasteText(received.GetText());
             pasted = true;
         }
+        if (pasted && !selecting) selectionAnchor = cursor;
     }
     wxTheClipboard->Close();
     if (pasted) Redraw();
@@ -287,8 +296,5 @@ wxString HexEdit::FormatCopyText(int first, int last, bool hexadecimal) const {
 
 void HexEdit::CopySelection() {
     if (!selecting) return;
-    const wxString text = FormatCopyText(SelectionLow(), SelectionHigh(), hexColumn);
-    if (!wxTheClipboard->Open()) return;
-    wxTheClipboard->SetData(new wxTextDataObject(text));
-    wxTheClipboard->Close();
+    CopyBytes(SelectionLow(), SelectionHigh(), hexColumn);
 }

@@ -1,10 +1,13 @@
 // Copy and paste in both text forms through the real clipboard of this process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
 #include "EditorInFrame.h"
+#include "OwnClipboardText.h"
 
 namespace {
 class HexEditClipboard : public EditorInFrame {
@@ -177,4 +180,30 @@ TEST_F(HexEditClipboard, CopiedTextPastesBackToTheSameBytes) {
         EXPECT_EQ(Bytes(32, 8), original);
         DestroyTopLevelWindows();
     }
+}
+
+// The editor takes its own copy straight back only while that copy is still
+// what the clipboard holds.
+TEST_F(HexEditClipboard, APasteAfterAnotherProgramCopiedTakesThatProgramsText) {
+    MakeEditor(16, 1, 70, 5);
+    Fill({0x11, 0x22, 0x33, 0x44});
+    SelectBytes(0, 3);
+    Key(3, wxMOD_CONTROL);
+
+    // xclip takes the clipboard and serves "a1 b2" until someone else takes it.
+    // Only events are pumped meanwhile: a clipboard request of ours still
+    // waiting when the owner changes trips the toolkit.
+    ASSERT_EQ(std::system("printf 'a1 b2' | xclip -selection clipboard -i"), 0);
+    ASSERT_TRUE(PumpUntil([] { return OwnClipboardText::Current() == nullptr; }));
+    GoTo(2 * 8);
+    Key(22, wxMOD_CONTROL);
+    EXPECT_EQ(Bytes(8, 3), (std::vector<unsigned char>{0xA1, 0xB2, 0x00}));
+
+    // Copying again takes the clipboard back (and ends xclip).
+    SelectBytes(0, 1);
+    Key(3, wxMOD_CONTROL);
+    GoTo(2 * 12);
+    Key(22, wxMOD_CONTROL);
+    EXPECT_EQ(Bytes(12, 3), (std::vector<unsigned char>{0x11, 0x22, 0x00}));
+    EXPECT_EQ(ClipboardText(), "11 22");
 }
