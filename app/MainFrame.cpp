@@ -92,6 +92,15 @@ MainFrame::MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerL
     CreateStatusLine();
     BuildMenus();
 
+    // The device's tool windows are most of the start-up's work: they come
+    // right after the frame is on screen, or earlier when a command or a
+    // close reaches the frame first.
+    CallAfter(&MainFrame::FinishStart);
+}
+
+void MainFrame::FinishStart() {
+    if (started) return;
+    started = true;
     const wxString remembered = config->Read("/Main/Device", wxString());
     int selected = 0;
     for (std::size_t i = 0; i < devices.size(); ++i) {
@@ -103,6 +112,12 @@ MainFrame::MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerL
     SelectDevice(selected);
     library->programmerSN = static_cast<int32_t>(config->ReadLong("/Main/ProgrammerSN", -1));
     RefreshProgrammerList();
+}
+
+bool MainFrame::TryBefore(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (!started && (type == wxEVT_MENU || type == wxEVT_CLOSE_WINDOW)) FinishStart();
+    return ToolParentFrame::TryBefore(event);
 }
 
 MainFrame::~MainFrame() {

@@ -28,6 +28,11 @@ class MainFrame : public ToolParentFrame {
     void DeselectDevice();
     // Lists the connected programmers in the Programmer submenu again.
     void RefreshProgrammerList();
+    // The rest of the start after the frame itself: the remembered device
+    // selected with its tool windows, and the programmer list. Runs once,
+    // soon after construction; true once it has run.
+    void FinishStart();
+    bool IsStarted() const { return started; }
 
     wxFileConfig* config;
     ProgrammerLibrary* library;
@@ -39,6 +44,10 @@ class MainFrame : public ToolParentFrame {
     Device* currentDevice = nullptr;
     std::vector<int32_t> programmerSerials;
     std::unique_ptr<EditMenu> editMenu;
+
+  protected:
+    // Any command or close finishes the start first.
+    bool TryBefore(wxEvent& event) override;
 
   private:
     void BuildMenus();
@@ -66,6 +75,7 @@ class MainFrame : public ToolParentFrame {
     int boundMemoryCount = 0;
     int boundActionCount = 0;
     bool boundBitAliases = false;
+    bool started = false;
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -186,3 +186,36 @@ TEST_F(Shell, AboutNamesThisProjectsAddress) {
     };
     wxTEST_DIALOG(frame->ProcessCommand(wxID_ABOUT), ExpectAbout());
 }
+
+// The device's tool windows follow the frame; a user's command or close that
+// reaches the frame before them acts on the remembered device all the same.
+TEST_F(Shell, ACommandBeforeTheToolWindowsCameActsOnTheRememberedDevice) {
+    UseBench("");
+    WriteConfig("[Main]\nDevice=M25P80\n");
+    ShowFrame();
+    ASSERT_FALSE(frame->IsStarted());
+    frame->ProcessCommand(14);  // Window > Hide All
+    EXPECT_TRUE(frame->IsStarted());
+    ASSERT_NE(frame->currentDevice, nullptr);
+    EXPECT_EQ(frame->currentDevice->GetName(), "M25P80");
+    ASSERT_NE(frame->currentDevice->logWindow, nullptr);
+    EXPECT_FALSE(frame->currentDevice->logWindow->IsShown());
+    EXPECT_FALSE(WindowItem(19)->IsChecked());
+}
+
+TEST_F(Shell, ACloseBeforeTheToolWindowsCameKeepsTheRememberedLayout) {
+    UseBench("");
+    WriteConfig(
+        "[Main]\nDevice=93LC46B\n"
+        "[93LC46B]\nLogPositionX=40\nLogPositionY=30\nLogWidth=300\nLogHeight=150\nLogVisible=0\n");
+    ShowFrame();
+    ASSERT_FALSE(frame->IsStarted());
+    CloseFrame();
+    FinishClose();
+    EXPECT_EQ(ConfigValue("/Main/Device"), "93LC46B");
+    EXPECT_EQ(ConfigValue("/93LC46B/LogPositionX"), "40");
+    EXPECT_EQ(ConfigValue("/93LC46B/LogPositionY"), "30");
+    EXPECT_EQ(ConfigValue("/93LC46B/LogWidth"), "300");
+    EXPECT_EQ(ConfigValue("/93LC46B/LogHeight"), "150");
+    EXPECT_EQ(ConfigValue("/93LC46B/LogVisible"), "0");
+}

@@ -12,7 +12,8 @@ void Shell::TearDown() {
     if (frame) {
         // A test that left edits in a memory throws them away, as the user may.
         if (frame->currentDevice->HasUnsavedChanges()) {
-            wxTEST_DIALOG(CloseFrame(), wxExpectModal<wxMessageDialog>(wxID_NO).Describe("the unsaved changes"));
+            wxTEST_DIALOG(CloseFrame(),
+                          wxExpectModal<wxMessageDialog>(wxID_NO).Describe("the unsaved changes"));
         } else {
             CloseFrame();
         }
@@ -27,6 +28,14 @@ void Shell::WriteConfig(const std::string& text) {
 }
 
 void Shell::Start(const wxSize& size) {
+    ShowFrame(size);
+    ASSERT_NE(frame, nullptr);
+    // The device's tool windows come once the frame is on screen.
+    ASSERT_TRUE(PumpUntil([this] { return frame->IsStarted(); }));
+    Pump(30);
+}
+
+void Shell::ShowFrame(const wxSize& size) {
     if (!library.library.IsLoaded()) {
         ASSERT_EQ(library.LoadFile(BEXIL_LIBRARY_PATH), ProgrammerLibrary::LOADED);
     }
@@ -34,7 +43,6 @@ void Shell::Start(const wxSize& size) {
                                             wxCONFIG_USE_LOCAL_FILE);
     frame = new MainFrame(config.get(), &library, "Bexil Programmer Demo", wxPoint(0, 0), size);
     frame->Show();
-    Pump(30);
 }
 
 void Shell::CloseFrame() {

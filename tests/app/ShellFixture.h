@@ -32,6 +32,9 @@ class Shell : public testing::Test {
     // Opens the configuration store and creates and shows the main frame, as
     // the application does.
     void Start(const wxSize& size = wxSize(1024, 768));
+    // The same, without waiting for the rest of the start (the device's tool
+    // windows and the programmer list) that follows the frame.
+    void ShowFrame(const wxSize& size = wxSize(1024, 768));
     // Closes the frame with a close request, as the window's close box does.
     void CloseFrame();
     // Waits until a closed frame is gone and writes the configuration file.

@@ -6,6 +6,10 @@
 #include <wx/frame.h>
 #include <wx/sstream.h>
 
+#include <wx/textctrl.h>
+
+#include "Device.h"
+#include "LogWindow.h"
 #include "MainApp.h"
 #include "MainFrame.h"
 #include "ProgrammerLibrary.h"
@@ -85,6 +89,28 @@ TEST(Startup, WithoutConfigurationOpensAtTheOriginWithTheDefaultSize) {
     Pump(100);
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(frame->GetSize(), wxSize(1024, 768));
+}
+
+// The frame goes on screen first; the remembered device's tool windows follow
+// at their stored places, and the log still tells about a remembered
+// programmer that is gone.
+TEST(Startup, TheRememberedDevicesToolWindowsFollowTheFrameAtTheirStoredPlaces) {
+    StartedProgram program(
+        "[Main]\nDevice=93LC46B\nProgrammerSN=1193046\n"
+        "[93LC46B]\nLogPositionX=40\nLogPositionY=30\nLogWidth=300\nLogHeight=150\nLogVisible=1\n");
+    ASSERT_TRUE(program.started);
+    MainFrame* frame = program.app->frame;
+    ASSERT_TRUE(PumpUntil([frame] { return frame->IsStarted() && frame->IsShownOnScreen(); }));
+    ASSERT_NE(frame->currentDevice, nullptr);
+    EXPECT_EQ(frame->currentDevice->GetName(), "93LC46B");
+    LogWindow* log = frame->currentDevice->logWindow;
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->IsShown());
+    EXPECT_EQ(log->GetRect(), wxRect(40, 30, 300, 150));
+    EXPECT_TRUE(log->text->GetValue().Contains(
+        "Warning: programmer S/N 123456 not found, switching to \"Default\"."));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Default");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "93LC46B");
 }
 
 int main(int argc, char** argv) {
