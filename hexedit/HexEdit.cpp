@@ -9,11 +9,17 @@
 #include "FindDialog.h"
 
 namespace {
-wxString ChooseFaceName() {
+wxString FindFaceName() {
     const wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_ISO8859_1, true);
     for (const char* preferred : {"Courier New", "Courier"})
         if (faces.Index(preferred, true) != wxNOT_FOUND) return preferred;
     return faces.empty() ? wxString() : faces[0];
+}
+
+// Listing the installed fonts is slow; every editor of the run uses the same face.
+wxString ChooseFaceName() {
+    static const wxString face = FindFaceName();
+    return face;
 }
 }  // namespace
 
