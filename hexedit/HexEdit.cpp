@@ -5,6 +5,7 @@
 #include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/fontenum.h>
+#include <wx/region.h>
 
 #include "FindDialog.h"
 
@@ -26,6 +27,7 @@ wxString ChooseFaceName() {
 wxBEGIN_EVENT_TABLE(HexEdit, wxScrolledWindow)
     EVT_SIZE(HexEdit::OnSize)
     EVT_PAINT(HexEdit::OnPaint)
+    EVT_SYS_COLOUR_CHANGED(HexEdit::OnSysColourChanged)
     EVT_SET_FOCUS(HexEdit::OnFocus)
     EVT_KILL_FOCUS(HexEdit::OnFocus)
     EVT_SCROLLWIN(HexEdit::OnScroll)
@@ -132,10 +134,20 @@ wxBitmap HexEdit::Picture() const {
     return copy;
 }
 
+// The back buffer is drawn whenever what the view shows changes (Redraw), so a
+// paint only copies the parts the toolkit asks for: a scroll bar fading over
+// the view or a blinking caret costs a small copy, not a new drawing.
 void HexEdit::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    Render();
-    dc.Blit(0, 0, backBitmap->GetWidth(), backBitmap->GetHeight(), backDC.get(), 0, 0, wxCOPY);
+    for (wxRegionIterator part(GetUpdateRegion()); part; ++part) {
+        const wxRect rect = part.GetRect();
+        dc.Blit(rect.x, rect.y, rect.width, rect.height, backDC.get(), rect.x, rect.y, wxCOPY);
+    }
+}
+
+void HexEdit::OnSysColourChanged(wxSysColourChangedEvent& event) {
+    Redraw();
+    event.Skip();
 }
 
 void HexEdit::OnFocus(wxFocusEvent&) {

@@ -198,6 +198,7 @@ class HexEdit : public wxScrolledWindow {
 
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
     void OnFocus(wxFocusEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     void OnChar(wxKeyEvent& event);

@@ -282,3 +282,31 @@ TEST_F(HexEditDisplay, TheEditorNeverPaintsOverAWindowLyingOnTopOfIt) {
         EXPECT_EQ(ScreenColour(underCover), "200,30,30") << "painted over the window on top";
     }
 }
+
+// A part of the view painted on its own: what the screen shows there, and in
+// the lines around it, is the view's picture pixel for pixel.
+TEST_F(HexEditDisplay, APartPaintedOnItsOwnShowsTheViewsPictureThere) {
+    MakeEditor(256, 1, 70, 9);
+    for (int p = 0; p < 256; ++p)
+        editor->buffer[static_cast<std::size_t>(p)] = static_cast<unsigned char>(p * 7);
+    SelectBytes(0x2A, 0x3D);  // a selection edge and the cursor boxes inside the part
+    const int w = editor->CharWidth(), h = editor->CharHeight();
+    const wxPoint header = editor->ClientToScreen(wxPoint(w, h / 2));
+    ASSERT_TRUE(PumpUntil([&] { return ScreenColour(header) == kHeaderBackground; }));
+    Pump(40);
+
+    // Data lines 3 and 4, from the middle of the address column to the middle of the character area.
+    editor->RefreshRect(wxRect(3 * w / 2, 3 * h, 55 * w + 3, 2 * h), false);
+    Pump(40);
+    const wxRect lines(0, 2 * h, editor->GetClientSize().x, 4 * h);
+    const wxImage screen = ScreenImage(wxRect(editor->ClientToScreen(lines.GetPosition()), lines.GetSize()));
+    const wxImage picture = editor->Picture().ConvertToImage().GetSubImage(lines);
+    int differing = 0;
+    for (int y = 0; y < lines.height; ++y)
+        for (int x = 0; x < lines.width; ++x)
+            if (screen.GetRed(x, y) != picture.GetRed(x, y) ||
+                screen.GetGreen(x, y) != picture.GetGreen(x, y) ||
+                screen.GetBlue(x, y) != picture.GetBlue(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0) << "pixels of data lines 2 to 5 on screen differ from the view's picture";
+}
