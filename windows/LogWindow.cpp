@@ -2,6 +2,8 @@
 
 #include <wx/textctrl.h>
 
+#include "ClassicScrollBars.h"
+
 wxTextCtrl* CreateToolText(wxWindow* parent) {
     return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
@@ -10,6 +12,8 @@ wxTextCtrl* CreateToolText(wxWindow* parent) {
 LogWindow::LogWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
                      const wxSize& size, wxMenuItem* item)
     : ToolChildFrame(parent, title, position, size, item, "ICON_LOG"), text(CreateToolText(this)) {
+    // The log scrolls at every line it gets.
+    UseClassicScrollBars(text);
     LayoutContent();
 }
 
