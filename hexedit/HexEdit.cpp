@@ -33,6 +33,8 @@ wxBEGIN_EVENT_TABLE(HexEdit, wxScrolledWindow)
     EVT_SCROLLWIN(HexEdit::OnScroll)
     EVT_CHAR(HexEdit::OnChar)
     EVT_LEFT_DOWN(HexEdit::OnLeftDown)
+    // The second press of a quick pair arrives as a double click; it places the cursor all the same.
+    EVT_LEFT_DCLICK(HexEdit::OnLeftDown)
     EVT_MOTION(HexEdit::OnMotion)
     EVT_CONTEXT_MENU(HexEdit::OnContextMenu)
     EVT_MENU_RANGE(HEX_EDIT_UNDO, HEX_EDIT_LAST_COMMAND, HexEdit::OnCommand)

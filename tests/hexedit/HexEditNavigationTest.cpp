@@ -183,6 +183,23 @@ TEST_F(HexEditNavigation, AClickSetsTheAreaAndTheCursor) {
     }
 }
 
+// The toolkit reports the second of two quick presses on one spot as a double
+// click: a user who clicks a byte, types and clicks it again at once is back on it.
+TEST_F(HexEditNavigation, TheSecondPressOfADoubleClickPlacesTheCursorToo) {
+    MakeEditor(256, 1, 70, 9);
+    ClickCell(2 + 2 + 3 * 3, 1);  // byte 3
+    ASSERT_EQ(editor->Cursor(), 6);
+    Type("7");
+    ASSERT_EQ(editor->Cursor(), 7);
+    wxMouseEvent second(wxEVT_LEFT_DCLICK);
+    second.m_x = (2 + 2 + 3 * 3) * editor->CharWidth() + editor->CharWidth() / 2;
+    second.m_y = editor->CharHeight() + editor->CharHeight() / 2;
+    second.SetLeftDown(true);
+    second.SetEventObject(editor);
+    editor->ProcessWindowEvent(second);
+    EXPECT_EQ(editor->Cursor(), 6);
+}
+
 TEST_F(HexEditNavigation, ShiftClickAndDragSelectFromTheAnchor) {
     MakeEditor(256, 1, 70, 5);
     const int w = editor->CharWidth(), h = editor->CharHeight();
