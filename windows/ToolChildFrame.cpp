@@ -5,6 +5,7 @@
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/menuitem.h>
+#include <wx/region.h>
 #include <wx/settings.h>
 
 #include "AccessibleName.h"
@@ -182,8 +183,23 @@ void ToolChildFrame::OnSize(wxSizeEvent& event) {
     event.Skip();  // the tool window's own size handling comes next
 }
 
+bool ToolChildFrame::ContentCovers(const wxRegion& area) const {
+    const wxRect client = GetClientRect();
+    bool covered = false;
+    for (const wxWindow* child : GetChildren())
+        if (!child->IsTopLevel() && child->IsShown() && child->GetRect() == client) covered = true;
+    if (!covered) return false;
+    wxRegion own(wxRect(wxPoint(0, 0), GetSize()));
+    own.Subtract(wxRect(GetClientAreaOrigin(), client.GetSize()));
+    own.Intersect(area);
+    return own.IsEmpty();
+}
+
 void ToolChildFrame::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    // A paint of the content alone, such as a scroll bar fading over it, needs
+    // neither the border nor the caption drawn again.
+    if (ContentCovers(GetUpdateRegion())) return;
     const wxSize size = GetSize();
     const bool active = IsActive();
 

@@ -98,6 +98,8 @@ class ToolChildFrame : public wxWindow {
     enum Drag { DRAG_NONE, DRAG_MOVE, DRAG_RESIZE, DRAG_CLOSE_BOX };
 
     void OnPaint(wxPaintEvent& event);
+    // Whether the content, filling the client area, covers all of an area of the window.
+    bool ContentCovers(const wxRegion& area) const;
     void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
