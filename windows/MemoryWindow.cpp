@@ -1,5 +1,6 @@
 #include "MemoryWindow.h"
 
+#include "ClassicScrollBars.h"
 #include "HexEdit.h"
 
 MemoryWindow::MemoryWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
@@ -9,6 +10,7 @@ MemoryWindow::MemoryWindow(ToolParentFrame* parent, const wxString& title, const
       wordWidth(width),
       wordCount(count),
       memoryName(title) {
+    UseClassicScrollBars(hexEdit);
     LayoutContent();
     // The caption marks a memory with changes that were neither written to the chip nor saved.
     hexEdit->Bind(EVT_HEX_EDIT_CHANGES, [this](wxCommandEvent& event) {
