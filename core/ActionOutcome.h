@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include <wx/string.h>
+
 // One word the chip holds otherwise than the image.
 struct WordDifference {
     int memory;
@@ -29,6 +31,9 @@ struct ActionOutcome {
     Result result = DONE;
     std::vector<WordDifference> differences;
     std::optional<double> temperature;
+    // The action's last log line, the one a front end shows as its outcome:
+    // "Read done.", "Verification OK.", "Write failed: ...".
+    wxString ending;
 
     bool Succeeded() const { return result == DONE; }
 };
