@@ -13,7 +13,9 @@ constexpr std::size_t bytesPerRecord = 16;
 constexpr unsigned dataRecord = 0x00;
 constexpr unsigned endRecord = 0x01;
 constexpr unsigned segmentAddressRecord = 0x02;
+constexpr unsigned startSegmentAddressRecord = 0x03;
 constexpr unsigned linearAddressRecord = 0x04;
+constexpr unsigned startLinearAddressRecord = 0x05;
 const char* const endOfFileLine = ":00000001FF\r\n";
 
 void AppendRecord(std::string& text, unsigned type, unsigned address, const unsigned char* bytes,
@@ -81,14 +83,30 @@ bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& i
                                text.size(), error);
 }
 
+void IntelHexReader::Problem(std::size_t& count, const char* what) {
+    ++count;
+    if (problems.firstLine != 0) return;
+    problems.firstLine = lines;
+    problems.first = what;
+}
+
 void IntelHexReader::Line(const char* text, std::size_t length) {
-    if (ended || length < 11 || length > longestLine || text[0] != ':') return;
+    if (ended) return;
+    ++lines;
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
+    if (length == 0) return;
+    if (length < 11 || length > longestLine || text[0] != ':') {
+        Problem(problems.notRecords, "not an Intel HEX record");
+        return;
+    }
     ++records;
     unsigned char record[(longestLine - 1) / 2];
     const std::size_t size = (length - 1) / 2;
+    bool digits = (length - 1) % 2 == 0;
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned high = DigitValue(text[1 + 2 * i]);
         const unsigned low = DigitValue(text[2 + 2 * i]);
+        digits = digits && high <= 0xF && low <= 0xF;
         record[i] = static_cast<unsigned char>(((high << 4) | low) & 0xFF);
     }
     const unsigned count = record[0];
@@ -96,12 +114,27 @@ void IntelHexReader::Line(const char* text, std::size_t length) {
     const unsigned type = record[3];
     unsigned sum = 0;
     for (std::size_t i = 0; i < size && i < 5 + count; ++i) sum += record[i];
-    if (size < 5 + count || (sum & 0xFF) != 0) ++wrongChecksums;
+    if (!digits)
+        Problem(problems.malformed, "a character that is no hexadecimal digit, or an odd number of digits");
+    else if (size < 5 + count)
+        Problem(problems.malformed, "the record is shorter than its byte count");
+    else if ((sum & 0xFF) != 0)
+        Problem(problems.wrongChecksums, "the checksum is wrong");
     if (type == dataRecord) {
         // A count that promises more bytes than the line carries stores only those it carries.
+        std::size_t beyond = 0;
         for (unsigned k = 0; k < count && 4 + k < size; ++k) {
             const uint64_t target = address + k + extendedAddress;
-            if (target < image.size()) image[target] = record[4 + k];
+            if (target >= image.size()) {
+                ++beyond;
+                continue;
+            }
+            image[target] = record[4 + k];
+            if (covered) (*covered)[target] = true;
+        }
+        if (beyond > 0) {
+            problems.bytesBeyond += beyond;
+            Problem(problems.recordsBeyond, "data beyond the end of the memory");
         }
     } else if (type == endRecord) {
         ended = true;
@@ -109,7 +142,17 @@ void IntelHexReader::Line(const char* text, std::size_t length) {
         extendedAddress = (record[4] * 256u + record[5]) * uint64_t{16};
     } else if (type == linearAddressRecord && count == 2 && size >= 6) {
         extendedAddress = (record[4] * 256u + record[5]) * uint64_t{65536};
+    } else if (type != startSegmentAddressRecord && type != startLinearAddressRecord) {
+        Problem(problems.unknownTypes, "an unknown record type");
     }
+}
+
+void IntelHexReader::Finish() {
+    if (ended || problems.missingEnd) return;
+    problems.missingEnd = true;
+    if (problems.firstLine != 0) return;
+    problems.firstLine = lines + 1;
+    problems.first = "the file ends without an end record";
 }
 
 void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned char>& image) {
@@ -118,16 +161,17 @@ void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned
         const std::string text = line.ToStdString(wxConvUTF8);
         reader.Line(text.data(), text.size());
     }
+    reader.Finish();
 }
 
 bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
-                      std::string& error) {
+                      std::string& error, std::vector<bool>* coverage) {
     RegularFile file(FileSystemPath(path));
     if (!file.Good()) {
         error = file.Error();
         return false;
     }
-    IntelHexReader reader(image);
+    IntelHexReader reader(image, coverage);
     // One line at a time; of a line longer than any record only enough is
     // kept to tell that it is too long.
     std::string line;
@@ -179,7 +223,8 @@ bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, I
         }
     }
     if (!line.empty() && !reader.Ended()) endLine();
+    reader.Finish();
     summary.records = reader.Records();
-    summary.wrongChecksums = reader.WrongChecksums();
+    summary.problems = reader.Problems();
     return true;
 }

@@ -21,29 +21,61 @@ std::string FormatIntelHex(const std::vector<unsigned char>& image,
 bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& image,
                        const std::vector<std::size_t>& memorySizes, std::string& error);
 
+// What was wrong in a file's records. Each line counts once, with the first
+// problem it has.
+struct IntelHexProblems {
+    std::size_t wrongChecksums = 0;
+    // Shorter than its count promises, an odd number of digits, or a
+    // character that is no hexadecimal digit.
+    std::size_t malformed = 0;
+    std::size_t unknownTypes = 0;
+    // Lines with text that are no record (a leading blank, a stray word).
+    std::size_t notRecords = 0;
+    // Records with data beyond the image, and how many bytes that was.
+    std::size_t recordsBeyond = 0;
+    std::size_t bytesBeyond = 0;
+    // No end record before the file ended (a truncated file).
+    bool missingEnd = false;
+    // The first problem and its line (counted from 1): "the checksum is wrong".
+    std::size_t firstLine = 0;
+    std::string first;
+
+    std::size_t Count() const {
+        return wrongChecksums + malformed + unknownTypes + notRecords + recordsBeyond + (missingEnd ? 1 : 0);
+    }
+};
+
 // Places the data records of lines, one line at a time, into an image: bytes
-// outside the image are dropped (and take no memory), checksums are counted
-// but a record with a wrong one still loads, an end record ends the reading
-// and lines that are not records are skipped. A line longer than any record
-// (601 characters) is not a record.
+// outside the image are dropped (and take no memory), a record with a wrong
+// checksum still loads, an end record ends the reading and lines that are
+// not records are passed over; every such problem is counted. A line longer
+// than any record (601 characters) is not a record. When `coverage` is given
+// (as large as the image), it marks every byte a data record gave.
 class IntelHexReader {
   public:
-    explicit IntelHexReader(std::vector<unsigned char>& target) : image(target) {}
+    explicit IntelHexReader(std::vector<unsigned char>& target, std::vector<bool>* coverage = nullptr)
+        : image(target), covered(coverage) {}
 
     // One line without its line end.
     void Line(const char* text, std::size_t length);
+    // The file has ended: an end record should have come.
+    void Finish();
     bool Ended() const { return ended; }
     // Lines that were records (a colon and at least 10 more characters).
     std::size_t Records() const { return records; }
-    std::size_t WrongChecksums() const { return wrongChecksums; }
+    const IntelHexProblems& Problems() const { return problems; }
 
     static constexpr std::size_t longestLine = 601;
 
   private:
+    void Problem(std::size_t& count, const char* what);
+
     std::vector<unsigned char>& image;
+    std::vector<bool>* covered;
     uint64_t extendedAddress = 0;
     std::size_t records = 0;
-    std::size_t wrongChecksums = 0;
+    std::size_t lines = 0;
+    IntelHexProblems problems;
     bool ended = false;
 };
 
@@ -52,13 +84,13 @@ void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned
 
 struct IntelHexSummary {
     std::size_t records = 0;
-    std::size_t wrongChecksums = 0;
+    IntelHexProblems problems;
 };
 
 // Reads a regular text file line by line (LF, CR LF or CR) into image, never
 // holding more than one line of it; false with the reason in error when it
-// cannot be read.
+// cannot be read. `coverage`, when given, as for IntelHexReader.
 bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
-                      std::string& error);
+                      std::string& error, std::vector<bool>* coverage = nullptr);
 
 #endif

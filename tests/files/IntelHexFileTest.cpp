@@ -98,7 +98,7 @@ TEST(IntelHexFormat, ReadsWhatObjcopyWritesWithSegmentRecords) {
     std::vector<unsigned char> read(image.size());
     IntelHexSummary summary;
     ASSERT_TRUE(ReadIntelHexFile(folder.File("objcopy.hex"), read, summary, error)) << error;
-    EXPECT_EQ(summary.wrongChecksums, 0u);
+    EXPECT_EQ(summary.problems.Count(), 0u) << summary.problems.first;
     EXPECT_TRUE(read == image);
 }
 
@@ -164,7 +164,75 @@ TEST(IntelHexFormat, ReaderFileFacts) {
     EXPECT_EQ(image[2], 0x33);
     EXPECT_EQ(image[3], 0xEE);
     EXPECT_EQ(summary.records, 3u);
-    EXPECT_EQ(summary.wrongChecksums, 1u);
+    EXPECT_EQ(summary.problems.wrongChecksums, 1u);
+    EXPECT_TRUE(summary.problems.missingEnd);
+}
+
+// What is wrong in a file is counted, line by line, with the first problem
+// and its line; the bytes still load as far as they go.
+TEST(IntelHexFormat, ProblemsAreCountedWithTheFirstOne) {
+    struct Case {
+        const char* name;
+        std::vector<wxString> lines;
+        std::size_t firstLine;
+        const char* first;
+        std::size_t count;
+    };
+    const char* const end = ":00000001FF";
+    const std::vector<Case> cases = {
+        {"clean, with start address records and a blank line",
+         {":0100000011EE", "", ":0400000300001000E9", ":020000050000F9", end},
+         0,
+         "",
+         0},
+        {"trailing blanks are no problem", {":0100000011EE  ", end}, 0, "", 0},
+        {"wrong checksum", {":0100000011EF", end}, 1, "the checksum is wrong", 1},
+        {"shorter than its count",
+         {":0100000011EE", ":05000100AABB9A", end},
+         2,
+         "the record is shorter than its byte count",
+         1},
+        {"not hexadecimal",
+         {":01000000G1AA", end},
+         1,
+         "a character that is no hexadecimal digit, or an odd number of digits",
+         1},
+        {"unknown type", {":0100000611E8", end}, 1, "an unknown record type", 1},
+        {"beyond the memory", {":0100100011DE", end}, 1, "data beyond the end of the memory", 1},
+        {"leading blank", {" :0100000011EE", end}, 1, "not an Intel HEX record", 1},
+        {"no end record", {":0100000011EE", ":0100010022DC"}, 3, "the file ends without an end record", 1},
+        {"first of several",
+         {":0100000011EE", ":0100010022DD", "junk", ":0100100011DE"},
+         2,
+         "the checksum is wrong",
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> image(16, 0xEE);
+        IntelHexReader reader(image);
+        for (const wxString& line : c.lines) {
+            const std::string text = line.ToStdString();
+            reader.Line(text.data(), text.size());
+        }
+        reader.Finish();
+        const IntelHexProblems& problems = reader.Problems();
+        EXPECT_EQ(problems.firstLine, c.firstLine);
+        EXPECT_EQ(problems.first, c.first);
+        EXPECT_EQ(problems.Count(), c.count);
+    }
+}
+
+TEST(IntelHexFormat, CoverageMarksTheBytesDataRecordsGave) {
+    std::vector<unsigned char> image(16, 0);
+    std::vector<bool> coverage(16, false);
+    IntelHexReader reader(image, &coverage);
+    for (const std::string line : {":020004001122C7", ":0100100011DE", ":00000001FF"})
+        reader.Line(line.data(), line.size());
+    std::vector<bool> expected(16, false);
+    expected[4] = expected[5] = true;
+    EXPECT_EQ(coverage, expected);
+    EXPECT_EQ(reader.Problems().bytesBeyond, 1u);
 }
 
 TEST(IntelHexFormat, LinesLongerThanAnyRecordAreNotRecords) {
