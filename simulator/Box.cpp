@@ -97,15 +97,15 @@ bool Box::LoadImage(std::string& error) {
     return false;
 }
 
-void Box::SaveImage() {
-    if (!chip_ || config_.imagePath.empty() || !chip_->MemoryChanged()) return;
+bool Box::SaveImage() {
+    if (!chip_ || config_.imagePath.empty() || !chip_->MemoryChanged()) return true;
     std::string error;
     if (WriteImageFileAtomically(config_.imagePath, chip_->Memory(), error)) {
         chip_->MarkMemorySaved();
-    } else {
-        std::fprintf(stderr, "bexil: cannot write image '%s': %s\n", config_.imagePath.c_str(),
-                     error.c_str());
+        return true;
     }
+    std::fprintf(stderr, "bexil: cannot write image '%s': %s\n", config_.imagePath.c_str(), error.c_str());
+    return false;
 }
 
 bool Box::CountAnswers(long count) {
@@ -138,13 +138,14 @@ bool Box::Open(VcdTrace* trace, std::string& error) {
     return true;
 }
 
-void Box::Close() {
+bool Box::Close() {
     PowerOffAll();
     bus_.Reset();
     bus_.AttachTrace(nullptr);
     // Written back before the lock goes, so the next program reads it.
-    SaveImage();
+    const bool saved = SaveImage();
     lock_.Release();
+    return saved;
 }
 
 int Box::ChipDrawMilliamperes() const {

@@ -50,8 +50,10 @@ class Box {
     // with the reason when another program holds the box or the image
     // cannot be read (the box stays closed).
     bool Open(VcdTrace* trace, std::string& error);
-    // Writes a changed image back, then lets the box go.
-    void Close();
+    // Writes a changed image back, then lets the box go; false when the
+    // image could not be stored (the reason is on standard error): the chip
+    // then keeps what it held before this session.
+    bool Close();
 
     AnswerCode PowerOnVdd(int32_t currentLimitMicroamperes, int32_t millivolts);
     void PowerOffVdd();
@@ -78,7 +80,7 @@ class Box {
   private:
     int ChipDrawMilliamperes() const;
     bool LoadImage(std::string& error);
-    void SaveImage();
+    bool SaveImage();
     std::string ImageProblem(ImageRead result, const std::string& error) const;
 
     BoxConfig config_;

@@ -199,12 +199,12 @@ void Simulator::CloseProg() {
     }
     if (!open_) return Push(Answer::NOT_OPENED);
     if (analyser_.Running()) return Push(Answer::ANALYZER_RUNNING);
-    open_->Close();
+    const bool stored = open_->Close();
     open_ = nullptr;
     // Closing takes a moment, so the trace ends after the last change.
     clock_.now += MICROSECOND;
     if (trace_) trace_->Flush(clock_.now);
-    Push(fatal_ ? fatal_ : Answer::CLOSE_OK);
+    Push(fatal_ ? fatal_ : stored ? Answer::CLOSE_OK : Answer::CLOSE_CANNOTCLOSE);
 }
 
 // ---- supplies and box state ----
