@@ -31,8 +31,12 @@ struct ActionOutcome {
     Result result = DONE;
     std::vector<WordDifference> differences;
     std::optional<double> temperature;
-    // The action's last log line, the one a front end shows as its outcome:
-    // "Read done.", "Verification OK.", "Write failed: ...".
+    // How an action that did not succeed ended, for a line of the front
+    // end's own: "failed: the 24LC02 did not acknowledge page 0x08",
+    // "cancelled after 12 of 4096 pages: the chip is partly programmed".
+    wxString summary;
+    // The line a front end shows as the outcome, the action's closing line in
+    // the log: "Read done.", "Verification OK.", "Write failed: ...".
     wxString ending;
 
     bool Succeeded() const { return result == DONE; }

@@ -22,6 +22,18 @@ wxString Hex(uint32_t value, int digits) {
     while (static_cast<int>(text.length()) < digits) text.Prepend("0");
     return text;
 }
+
+// What an action that ended early left on the chip, after the work it counted.
+wxString ChipState(const ProgrammerSession::Work& work) {
+    if (work.total == 0 && !work.changedBefore) return {};
+    if (work.done == 0 && !work.changedBefore) return "the chip was not changed";
+    if (work.total > 0 && work.done >= work.total) return "the chip is " + work.changed;
+    return "the chip is partly " + work.changed;
+}
+
+wxString WorkCount(const ProgrammerSession::Work& work) {
+    return wxString::Format("%zu of %zu ", work.done, work.total) + work.units;
+}
 }  // namespace
 
 ChipProgrammer::ChipProgrammer(DeviceModel& model, ProgrammerSession& programmerSession)
@@ -40,31 +52,77 @@ ActionOutcome ChipProgrammer::Run(ActionKind kind) {
         case ActionKind::Erase:
             return Erase();
     }
-    return {ActionOutcome::READ_FAILED, {}, {}};
+    return Ended(ActionOutcome::READ_FAILED, "Read");
+}
+
+ActionOutcome ChipProgrammer::Ended(ActionOutcome::Result result, const wxString& verb,
+                                    const wxString& doneLine) {
+    ActionOutcome outcome;
+    outcome.result = result;
+    const ProgrammerSession::Work& work = session.WorkDone();
+    const wxString state = ChipState(work);
+    switch (result) {
+        case ActionOutcome::DONE:
+            outcome.ending = doneLine;
+            break;
+        case ActionOutcome::OPEN_REFUSED:
+            // The open step has logged its answer and "Cannot open programmer.".
+            outcome.summary = "failed: the box could not be opened";
+            outcome.ending = "Cannot open programmer.";
+            return outcome;
+        case ActionOutcome::CANCELLED:
+            // A stop comes between units: none is half done.
+            outcome.summary = "cancelled";
+            if (work.done > 0 && work.done < work.total) outcome.summary += " after " + WorkCount(work);
+            if (!state.empty()) outcome.summary += ": " + state;
+            break;
+        default: {
+            const wxString cause = session.Problem().empty()
+                                       ? wxString("the chip did not answer as it should")
+                                       : session.Problem();
+            outcome.summary = "failed: " + cause;
+            // A failure after the last unit (the close, a blank check) says
+            // nothing the count could tell.
+            if (work.done == 0 && !work.changedBefore && !state.empty())
+                outcome.summary += "; " + state;
+            else if (work.done < work.total)
+                outcome.summary += "; " + state + " (" + WorkCount(work) + ")";
+            else if (work.total == 0 && work.changedBefore)
+                outcome.summary += "; " + state;
+            break;
+        }
+    }
+    if (result != ActionOutcome::DONE) outcome.ending = verb + " " + outcome.summary + ".";
+    if (!outcome.ending.empty()) session.Log(outcome.ending);
+    return outcome;
 }
 
 ActionOutcome ChipProgrammer::Write() {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    if (!session.Open()) return Ended(ActionOutcome::OPEN_REFUSED, "Write");
     device.TakeUserImage();
-    const bool confirmed = device.Chip().sequence->WriteOpened(session, device);
-    if (session.Cancelled()) return EndCancelled("Write done.");
+    const bool written = device.Chip().sequence->WriteOpened(session, device);
+    if (session.Cancelled()) return Ended(ActionOutcome::CANCELLED, "Write");
+    // The first cause wins: a write that failed is not verified, whose
+    // differences would only hide why it failed.
+    if (!written) return Ended(ActionOutcome::NOT_CONFIRMED, "Write");
+    if (!device.settingValues.Flag("VerifyAfterWrite", true))
+        return Ended(ActionOutcome::DONE, "Write", "Write done.");
     session.Log("Write done.");
-    const bool verifiable = confirmed || device.Chip().sequence->VerifyAfterFailedWrite();
-    if (verifiable && device.settingValues.Flag("VerifyAfterWrite", true)) return Verify();
-    return {confirmed ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
+    return Verify();
 }
 
-ActionOutcome ChipProgrammer::ReadChip(bool intoData) {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+ActionOutcome ChipProgrammer::ReadChip(bool intoData, const wxString& verb) {
+    // A verification's read ends with "Read done." as well when it succeeded.
+    if (!session.Open()) return Ended(ActionOutcome::OPEN_REFUSED, verb);
     std::vector<unsigned char>& target = intoData ? device.data : device.verifyData;
     const bool read = device.Chip().sequence->ReadOpened(session, device, target);
-    if (session.Cancelled()) return EndCancelled("Read done.");
-    session.Log("Read done.");
-    return {read ? ActionOutcome::DONE : ActionOutcome::READ_FAILED, {}, {}};
+    if (session.Cancelled()) return Ended(ActionOutcome::CANCELLED, verb);
+    if (!read) return Ended(ActionOutcome::READ_FAILED, verb);
+    return Ended(ActionOutcome::DONE, verb, "Read done.");
 }
 
 ActionOutcome ChipProgrammer::Read() {
-    ActionOutcome outcome = ReadChip(true);
+    ActionOutcome outcome = ReadChip(true, "Read");
     // Only bytes that came from the chip are shown: a failed read keeps the
     // user's unsaved edits.
     if (outcome.Succeeded()) device.ShowImage();
@@ -72,17 +130,18 @@ ActionOutcome ChipProgrammer::Read() {
 }
 
 ActionOutcome ChipProgrammer::Verify() {
-    ActionOutcome outcome = ReadChip(false);
-    if (outcome.result == ActionOutcome::CANCELLED) return outcome;
-    if (!outcome.Succeeded()) {
+    ActionOutcome outcome = ReadChip(false, "Verification");
+    if (outcome.result == ActionOutcome::OPEN_REFUSED) {
         session.Log("Verification failed.");
-        return outcome;
+        outcome.ending = "Verification failed.";
     }
+    if (!outcome.Succeeded()) return outcome;
     device.TakeUserImage();
     for (int m = 0; m < device.GetMemoryCount(); ++m) {
         const int width = device.GetWordWidth(m);
         for (int w = 0; w < device.GetWordCount(m); ++w) {
             const std::size_t slot = device.SlotOffset(m, w);
+            if (!device.Covers(slot, width)) continue;
             const uint32_t expected = WordValue(&device.data[slot], width);
             const uint32_t read = WordValue(&device.verifyData[slot], width);
             if (expected == read) continue;
@@ -96,29 +155,34 @@ ActionOutcome ChipProgrammer::Verify() {
     if (outcome.differences.size() > loggedDifferences)
         session.Log(
             wxString::Format("... and %zu more differences", outcome.differences.size() - loggedDifferences));
-    if (!outcome.differences.empty()) outcome.result = ActionOutcome::DIFFERENT;
-    session.Log(outcome.Succeeded() ? "Verification OK." : "Verification failed.");
+    if (!outcome.differences.empty()) {
+        outcome.result = ActionOutcome::DIFFERENT;
+        const std::size_t count = outcome.differences.size();
+        const bool bytes = outcome.differences.front().width == 1;
+        outcome.summary =
+            wxString::Format("failed: %zu %s of the chip differ", count,
+                             bytes ? (count == 1 ? "byte" : "bytes") : (count == 1 ? "word" : "words"));
+    }
+    outcome.ending = outcome.Succeeded() ? "Verification OK." : "Verification failed.";
+    session.Log(outcome.ending);
     return outcome;
 }
 
 ActionOutcome ChipProgrammer::Erase() {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    if (!session.Open()) return Ended(ActionOutcome::OPEN_REFUSED, "Erase");
     const bool erased = device.Chip().sequence->EraseOpened(session, device);
-    if (session.Cancelled()) return EndCancelled("Erase done.");
-    session.Log("Erase done.");
-    return {erased ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
-}
-
-ActionOutcome ChipProgrammer::EndCancelled(const wxString& closingMessage) {
-    session.Log("Cancelled.");
-    session.Log(closingMessage);
-    return {ActionOutcome::CANCELLED, {}, {}};
+    if (session.Cancelled()) return Ended(ActionOutcome::CANCELLED, "Erase");
+    if (!erased) return Ended(ActionOutcome::NOT_CONFIRMED, "Erase");
+    return Ended(ActionOutcome::DONE, "Erase", "Erase done.");
 }
 
 ActionOutcome ChipProgrammer::ReadTemperature() {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    if (!session.Open()) return Ended(ActionOutcome::OPEN_REFUSED, "Temperature read");
+    const std::optional<double> temperature = device.Chip().sequence->MeasureOpened(session, device);
+    if (session.Cancelled()) return Ended(ActionOutcome::CANCELLED, "Temperature read");
+    if (!temperature) return Ended(ActionOutcome::NOT_PRESENT, "Temperature read");
     ActionOutcome outcome;
-    outcome.temperature = device.Chip().sequence->MeasureOpened(session, device);
-    if (!outcome.temperature) outcome.result = ActionOutcome::NOT_PRESENT;
+    outcome.temperature = temperature;
+    outcome.ending = wxString::Format("Temperature: %.1f degrees C", *temperature);
     return outcome;
 }

@@ -2,7 +2,8 @@
 // after it), Read, Verify, the flash's Erase and the thermometer's Read, each
 // one box session with its closing message in the log. A front end's stop
 // ends any of them at the next block or page, the box closed, as a failure
-// (CANCELLED).
+// (CANCELLED). An action that failed or was stopped never ends with a line
+// that says it is done.
 #ifndef BEXIL_CHIP_PROGRAMMER_H
 #define BEXIL_CHIP_PROGRAMMER_H
 
@@ -30,10 +31,12 @@ class ChipProgrammer {
     ActionOutcome Erase();
 
   private:
-    ActionOutcome ReadChip(bool intoData);
-    // The end of every action stopped by the front end: its sequence has left
-    // the chip and closed the box; the log says so before the closing message.
-    ActionOutcome EndCancelled(const wxString& closingMessage);
+    ActionOutcome ReadChip(bool intoData, const wxString& verb);
+    // The outcome of an action and its one closing line, logged: `doneLine`
+    // when it succeeded, else the verb, how it ended and the first cause
+    // ("Write failed: the 24LC02 did not acknowledge page 0x08; the chip is
+    // partly programmed (1 of 32 pages).").
+    ActionOutcome Ended(ActionOutcome::Result result, const wxString& verb, const wxString& doneLine = {});
 
     DeviceModel& device;
     ProgrammerSession& session;

@@ -12,9 +12,10 @@ class ProgrammerSession;
 class ChipSequence {
   public:
     virtual ~ChipSequence() = default;
-    // Puts data on the chip; false when a step it depends on did not answer
-    // as it should (the written words themselves are not confirmed: a
-    // verification is).
+    // Puts the image's covered bytes on the chip; false, with the first
+    // problem noted in the session, when the chip or the box did not answer a
+    // step as it should (the written values themselves are confirmed by a
+    // verification).
     virtual bool WriteOpened(ProgrammerSession& session, DeviceModel& device) const;
     // Reads the whole chip into target (data or verifyData) only when every
     // answer is the chip's data; otherwise logs "Data read failed", leaves
@@ -24,9 +25,6 @@ class ChipSequence {
     // Erases the whole chip; false when it did not confirm the erase (a
     // chip without an erase of its own gives false).
     virtual bool EraseOpened(ProgrammerSession& session, DeviceModel& device) const;
-    // Whether a Write that gave false is still verified (when the setting
-    // asks for it): true where a failed step may still have written.
-    virtual bool VerifyAfterFailedWrite() const { return true; }
     // A thermometer's reading in degrees C; none when the chip did not answer.
     virtual std::optional<double> MeasureOpened(ProgrammerSession& session, DeviceModel& device) const;
 };

@@ -66,6 +66,7 @@ void DeviceModel::AllocateImage() {
 void DeviceModel::ReleaseImage() {
     std::vector<unsigned char>().swap(data);
     std::vector<unsigned char>().swap(verifyData);
+    covered.clear();
 }
 
 void DeviceModel::ClearData() {
@@ -116,6 +117,26 @@ bool DeviceModel::PlaceFileImage(const std::vector<unsigned char>& fileImage, st
         std::copy_n(&fileImage[file], width, &data[slot]);
     });
     return complete;
+}
+
+void DeviceModel::CoverFileBytes(const std::vector<bool>& fileCoverage) {
+    covered.assign(data.size(), false);
+    ForEachWord([&](std::size_t slot, std::size_t file, std::size_t width) {
+        for (std::size_t k = 0; k < width && file + k < fileCoverage.size(); ++k)
+            covered[slot + k] = fileCoverage[file + k];
+    });
+}
+
+bool DeviceModel::Covers(std::size_t slot, int width) const {
+    if (covered.empty()) return true;
+    for (int k = 0; k < width; ++k)
+        if (covered[slot + static_cast<std::size_t>(k)]) return true;
+    return false;
+}
+
+std::size_t DeviceModel::CoveredBytes() const {
+    if (covered.empty()) return data.size();
+    return static_cast<std::size_t>(std::count(covered.begin(), covered.end(), true));
 }
 
 std::vector<std::size_t> DeviceModel::MemorySizes() {

@@ -55,6 +55,17 @@ class DeviceModel {
     // Bytes per memory in a file image.
     std::vector<std::size_t> MemorySizes();
 
+    // Which bytes of data (same layout) a file gave: empty when it gave
+    // every byte. A write puts only covered bytes on the chip and a
+    // verification compares only covered words.
+    std::vector<bool> covered;
+    // Covers the bytes a file image marks (file order, as PlaceFileImage).
+    void CoverFileBytes(const std::vector<bool>& fileCoverage);
+    // Whether any of the `width` bytes from this slot offset is covered.
+    bool Covers(std::size_t slot, int width) const;
+    // Covered bytes over the whole image (all of them when `covered` is empty).
+    std::size_t CoveredBytes() const;
+
     // Appends a bit alias that fits its memory; false (and nothing added) otherwise.
     bool AddBitAliasRow(int memory, int word, int firstBit, int bitCount);
     void ClearBitAliasRows();

@@ -22,8 +22,9 @@ LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat 
         static_cast<std::size_t>(device.GetMemoryOffset(device.GetMemoryCount())), 0);
     if (format == ImageFormat::IntelHex) {
         IntelHexSummary summary;
-        if (!ReadIntelHexFile(path, image, summary, report.error)) return report;
-        report.wrongChecksums = summary.wrongChecksums;
+        report.coverage.assign(image.size(), false);
+        if (!ReadIntelHexFile(path, image, summary, report.error, &report.coverage)) return report;
+        report.problems = summary.problems;
         if (summary.records == 0) {
             report.result = LoadResult::NO_RECORDS;
             return report;
@@ -40,6 +41,28 @@ LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat 
     device.PlaceFileImage(image, image.size());
     report.result = LoadResult::LOADED;
     return report;
+}
+
+std::string LoadWarnings(DeviceModel& device, const LoadReport& report) {
+    const IntelHexProblems& p = report.problems;
+    std::vector<std::string> parts;
+    auto count = [&](std::size_t n, const char* one, const char* many) {
+        if (n == 1) parts.push_back(std::string("1 ") + one);
+        if (n > 1) parts.push_back(std::to_string(n) + " " + many);
+    };
+    count(p.wrongChecksums, "record with a wrong checksum", "records with a wrong checksum");
+    count(p.malformed, "record shorter than its count or not hexadecimal",
+          "records shorter than their count or not hexadecimal");
+    count(p.unknownTypes, "record of an unknown type, passed over",
+          "records of an unknown type, passed over");
+    count(p.notRecords, "line that is no record, passed over", "lines that are no record, passed over");
+    if (p.bytesBeyond > 0)
+        parts.push_back(std::to_string(p.bytesBeyond) + (p.bytesBeyond == 1 ? " byte" : " bytes") +
+                        " beyond the " + device.GetName().ToStdString() + " dropped");
+    if (p.missingEnd) parts.push_back("no end record (the file may be cut short)");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
 }
 
 std::string LoadProblem(DeviceModel& device, const LoadReport& report) {

@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include "IntelHexFile.h"
+
 class DeviceModel;
 
 enum class ImageFormat { Binary, IntelHex };
@@ -29,8 +31,11 @@ struct LoadReport {
     std::string error;
     // The length of a binary file.
     long long fileSize = 0;
-    // Intel HEX records whose checksum did not add up (they are loaded).
-    std::size_t wrongChecksums = 0;
+    // What was wrong in an Intel HEX file that loaded nonetheless.
+    IntelHexProblems problems;
+    // Which bytes of the file image an Intel HEX file gave (a binary file
+    // gives every byte: empty).
+    std::vector<bool> coverage;
 };
 
 // Intel HEX for a path ending in ".hex" (in any case), binary otherwise.
@@ -43,6 +48,10 @@ std::vector<unsigned char> ImageFileBytes(DeviceModel& device, ImageFormat forma
 // device's image, any other leaves it as it was. Never holds more than the
 // image and one line of the file, whatever the file's size.
 LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format);
+
+// The problems of a loaded Intel HEX file as a sentence part: "3 records
+// with a wrong checksum, 16 bytes beyond the 24LC02 dropped"; empty when none.
+std::string LoadWarnings(DeviceModel& device, const LoadReport& report);
 
 // Why a load failed, as a sentence part: "No such file or directory", "the
 // file has 100 bytes, the 24LC02 holds 256".

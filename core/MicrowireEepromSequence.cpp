@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "AnswerCode.h"
 #include "DeviceModel.h"
@@ -16,12 +17,19 @@ constexpr int32_t shiftSpeed = 12;   // 1 MHz, below the chip's 2 MHz
 constexpr int32_t pinsIdle = 0x20A;  // D, C and P low
 constexpr int32_t chipSelectOn = 0x300;
 constexpr int32_t chipSelectOff = 0x200;
+// A pull-up on DO: a missing chip reads ones, never a believable 0000.
+constexpr int32_t dataOutPullUp = 0x20;
+constexpr uint32_t dataOutLevel = 1u << 2;  // pin I in the pin levels of QGetPins
 constexpr int32_t pinSettleMicroseconds = 1;
-constexpr int32_t wordWriteMicroseconds = 8000;  // covers the self-timed write
+// The self-timed write ends within 6 ms; DO shows BUSY (0) until then.
+constexpr int32_t writeCycleMaximumMicroseconds = 6000;
+constexpr int32_t pollPauseMicroseconds = 500;
 // 9-bit commands, first wire bit in bit 0: start bit, opcode, address.
 constexpr int32_t commandBits = 9;
 constexpr int32_t eraseWriteEnable = 0x19;
-constexpr int32_t readFromWordZero = 3;
+// READ from word 0 without its last address bit: the chip puts its dummy 0
+// on DO with that bit's clock, which is shifted on its own to be seen.
+constexpr int32_t readFromWordZeroHead = 3;
 constexpr int32_t dataInputPin = 2;  // DO on pin I
 constexpr int32_t sampleOnFallingEdge = 1;
 const char* const readSupplySetting = "SupplyVoltageRead";
@@ -43,40 +51,160 @@ void SelectChip(ProgrammerLibrary& library) {
     library.QSetPins(chipSelectOn);
     library.QDelay(pinSettleMicroseconds);
 }
+
+void PullUpDataOut(ProgrammerSession& session) {
+    session.Library().QSetPullUpDowns(dataOutPullUp);
+    session.LogAnswer("SetPullUpDowns");
+}
+
+// The whole chip in one burst from word 0, as the slots of `target` hold
+// words (low byte first); false, with the problem noted, unless the chip
+// sent its dummy 0 and every answer is a shifted byte. A stop asked for
+// before the burst skips it.
+bool ReadWords(ProgrammerSession& session, DeviceModel& device, std::vector<unsigned char>& target) {
+    ProgrammerLibrary& library = session.Library();
+    library.QSetShiftSpeed(shiftSpeed);
+    SelectChip(library);
+    const bool stopped = session.StopNow();
+    if (!stopped) {
+        library.QShiftBits(readFromWordZeroHead, 0, commandBits - 1);
+        library.QShiftBits_OutIn(0, sampleOnFallingEdge, dataInputPin, 1);
+        library.QShiftBytes_In(sampleOnFallingEdge, dataInputPin, chipBytes);
+    }
+    library.QSetPins(chipSelectOff);
+    if (stopped) return false;
+
+    std::vector<uint32_t> answers(chipBytes + 1);
+    if (!session.CollectAnswers(chipBytes + 1, answers.data())) {
+        session.NoteProblem("the box stopped answering");
+        return false;
+    }
+    const uint32_t dummy = answers[0];
+    if ((dummy & ~uint32_t{0xFFFF}) != Answer::SHIFT_BITS_OUTIN_CODE) {
+        session.NoteProblem("the answers were not the chip's data");
+        return false;
+    }
+    if ((dummy & 1u) != 0) {
+        session.NoteProblem(wxString("no ") + device.Chip().name +
+                            " answered: DO showed no dummy 0 before the data");
+        return false;
+    }
+    if (!std::all_of(answers.begin() + 1, answers.end(), IsShiftInAnswer)) {
+        session.NoteProblem("the answers were not the chip's data");
+        return false;
+    }
+    for (int i = 0; i < wordCount; ++i) {
+        unsigned char* slot = &target[device.SlotOffset(0, i)];
+        const std::size_t high = 1 + 2 * static_cast<std::size_t>(i);
+        slot[1] = ReverseBits(static_cast<uint8_t>(answers[high]));
+        slot[0] = ReverseBits(static_cast<uint8_t>(answers[high + 1]));
+    }
+    return true;
+}
+
+// DO while the chip is selected: BUSY (false) or READY (true); none when the
+// box did not answer.
+std::optional<bool> ReadyLevel(ProgrammerSession& session) {
+    session.Library().QGetPins();
+    uint32_t answer = 0;
+    if (!session.CollectAnswers(1, &answer) || (answer & ~uint32_t{0xFF}) != Answer::GETPINS_CODE)
+        return std::nullopt;
+    return (answer & dataOutLevel) != 0;
+}
+
+// After the chip select fell to start a word's self-timed write: selected
+// again, the chip must show BUSY at once and READY within its maximum.
+bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, int address) {
+    ProgrammerLibrary& library = session.Library();
+    library.QSetPins(chipSelectOn);
+    library.QDelay(pinSettleMicroseconds);
+    std::optional<bool> ready = ReadyLevel(session);
+    bool good = false;
+    if (!ready) {
+        session.NoteProblem("the box stopped answering");
+    } else if (*ready) {
+        session.NoteProblem("the " + chip +
+                            wxString::Format(" did not start writing word 0x%02X (no BUSY on DO)", address));
+    } else {
+        session.TouchWork();
+        for (int32_t waited = 0; ready && !*ready && waited < writeCycleMaximumMicroseconds;
+             waited += pollPauseMicroseconds) {
+            library.QDelay(pollPauseMicroseconds);
+            ready = ReadyLevel(session);
+        }
+        good = ready && *ready;
+        if (!ready)
+            session.NoteProblem("the box stopped answering");
+        else if (!good)
+            session.NoteProblem("the " + chip +
+                                wxString::Format(" did not finish writing word 0x%02X within %d ms", address,
+                                                 writeCycleMaximumMicroseconds / 1000));
+    }
+    library.QSetPins(chipSelectOff);
+    library.QDelay(pinSettleMicroseconds);
+    return good;
+}
+
+// Whether every byte of the image is covered or none of a word is: a word
+// half covered takes its other byte from the chip.
+bool NeedsChipBytes(const DeviceModel& device) {
+    for (int w = 0; w < wordCount; ++w) {
+        const std::size_t slot = device.SlotOffset(0, w);
+        if (device.Covers(slot, 2) && !(device.Covers(slot, 1) && device.Covers(slot + 1, 1))) return true;
+    }
+    return false;
+}
 }  // namespace
 
 bool MicrowireEepromSequence::WriteOpened(ProgrammerSession& session, DeviceModel& device) const {
     ProgrammerLibrary& library = session.Library();
     library.QSetGPIOAnswer(0);
-    bool confirmed = session.ExpectAnswer("SetGPIOAnswer", Answer::OK);
-    library.QPoweronVdd(supplyCurrentLimit, device.settingValues.Millivolts(writeSupplySetting));
-    confirmed = session.ExpectAnswer("PoweronVdd", Answer::POWERON_OK) && confirmed;
-    library.QSetShiftSpeed(shiftSpeed);
-    SelectChip(library);
-    library.QShiftBits(eraseWriteEnable, 0, commandBits);
-    library.QDelay(pinSettleMicroseconds);
-    library.QSetPins(chipSelectOff);
-    library.QDelay(pinSettleMicroseconds);
-    session.Progress().Begin("Writing", chipBytes);
-    for (int a = 0; a < wordCount; ++a) {
+    bool good = session.ExpectAnswer("SetGPIOAnswer", Answer::OK);
+    good = session.PowerOn(device.settingValues.Millivolts(writeSupplySetting)) && good;
+    PullUpDataOut(session);
+
+    std::vector<unsigned char> image = device.data;
+    if (good && NeedsChipBytes(device)) {
+        std::vector<unsigned char> chip(image.size());
+        good = ReadWords(session, device, chip);
+        if (good)
+            for (std::size_t i = 0; i < image.size(); ++i)
+                if (!device.covered[i]) image[i] = chip[i];
+    }
+    std::vector<int> words;
+    for (int a = 0; a < wordCount; ++a)
+        if (device.Covers(device.SlotOffset(0, a), 2)) words.push_back(a);
+
+    session.CountWork(0, words.size(), "words", "programmed");
+    if (good) {
+        library.QSetShiftSpeed(shiftSpeed);
+        SelectChip(library);
+        library.QShiftBits(eraseWriteEnable, 0, commandBits);
+        library.QDelay(pinSettleMicroseconds);
+        library.QSetPins(chipSelectOff);
+        library.QDelay(pinSettleMicroseconds);
+    }
+    session.Progress().Begin("Writing", 2 * words.size());
+    for (std::size_t i = 0; good && i < words.size(); ++i) {
         if (session.StopNow()) break;
-        const unsigned char* word = &device.data[device.SlotOffset(0, a)];
+        const int a = words[i];
+        const unsigned char* word = &image[device.SlotOffset(0, a)];
         library.QSetPins(chipSelectOn);
         library.QDelay(pinSettleMicroseconds);
         library.QShiftBits(WriteCommand(a), 0, commandBits);
         ShiftOutByte(library, word[1]);
         ShiftOutByte(library, word[0]);
         library.QDelay(pinSettleMicroseconds);
-        // Chip select low starts the self-timed write; the ready signal is not polled.
+        // Chip select low starts the self-timed write.
         library.QSetPins(chipSelectOff);
-        library.QDelay(wordWriteMicroseconds);
-        session.Progress().Advance(static_cast<std::size_t>(a + 1) * 2);
+        library.QDelay(pinSettleMicroseconds);
+        good = WriteCycleEnded(session, device.Chip().name, a);
+        if (!good) break;
+        session.CountWork(i + 1, words.size(), "words", "programmed", true);
+        session.Progress().Advance(2 * (i + 1));
     }
     session.Progress().End();
-    library.QSetGPIOAnswer(1);
-    confirmed = session.ExpectAnswer("SetGPIOAnswer", Answer::OK) && confirmed;
-    library.QCloseProg();
-    return session.ExpectAnswer("", Answer::CLOSE_OK) && confirmed;
+    return session.RestoreAnswersAndClose() && good;
 }
 
 bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel& device,
@@ -84,39 +212,20 @@ bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel
     ProgrammerLibrary& library = session.Library();
     library.QSetGPIOAnswer(0);
     session.LogAnswer("SetGPIOAnswer");
-    // An unpowered chip leaves DO low: its words would read 0000.
-    library.QPoweronVdd(supplyCurrentLimit, device.settingValues.Millivolts(readSupplySetting));
-    const bool powered = session.ExpectAnswer("PoweronVdd", Answer::POWERON_OK);
-    library.QSetShiftSpeed(shiftSpeed);
-    SelectChip(library);
+    // An unpowered chip leaves DO to the pull-up: its words would read FFFF.
+    const bool powered = session.PowerOn(device.settingValues.Millivolts(readSupplySetting));
+    PullUpDataOut(session);
     session.Progress().Begin("Reading", chipBytes);
-    // The whole chip is one burst: a stop asked for before it skips it.
-    const bool stopped = session.StopNow();
-    if (!stopped) {
-        // The chip streams word after word from word 0 while it stays selected.
-        library.QShiftBits(readFromWordZero, 0, commandBits);
-        library.QShiftBytes_In(sampleOnFallingEdge, dataInputPin, chipBytes);
-    }
-    library.QSetPins(chipSelectOff);
-
-    std::vector<uint32_t> answers(chipBytes);
-    const bool collected = !stopped && session.CollectAnswers(chipBytes, answers.data());
-    if (!stopped && !collected) session.NoteProblem("the box stopped answering");
-    const bool isData = collected && std::all_of(answers.begin(), answers.end(), IsShiftInAnswer);
-    if (collected && !isData) session.NoteProblem("the answers were not the chip's data");
-    const bool trusted = isData && powered;
+    // Read into a copy: a failure leaves the target alone.
+    std::vector<unsigned char> words(target.size());
+    const bool read = ReadWords(session, device, words);
+    const bool trusted = read && powered;
     if (trusted) {
-        for (int i = 0; i < wordCount; ++i) {
-            unsigned char* slot = &target[device.SlotOffset(0, i)];
-            const std::size_t high = 2 * static_cast<std::size_t>(i);
-            slot[1] = ReverseBits(static_cast<uint8_t>(answers[high]));
-            slot[0] = ReverseBits(static_cast<uint8_t>(answers[high + 1]));
-        }
+        target = words;
         session.Progress().Advance(chipBytes);
-    } else if (!stopped) {
+    } else if (!session.Cancelled()) {
         session.Log("Data read failed");
     }
     session.Progress().End();
-    session.RestoreAnswersAndClose();
-    return trusted;
+    return session.RestoreAnswersAndClose() && trusted;
 }

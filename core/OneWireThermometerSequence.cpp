@@ -24,8 +24,7 @@ float OneWireThermometerSequence::TemperatureFromRaw(uint8_t high, uint8_t low) 
 std::optional<double> OneWireThermometerSequence::MeasureOpened(ProgrammerSession& session,
                                                                 DeviceModel&) const {
     ProgrammerLibrary& library = session.Library();
-    library.QPoweronVdd(supplyCurrentLimit, defaultSupplyMillivolts);
-    session.ExpectAnswer("PoweronVdd", Answer::POWERON_OK);
+    session.PowerOn(defaultSupplyMillivolts);
     library.QSetPullUpDowns(pullUps);
     session.LogAnswer("SetPullUpDowns");
     library.QSetGPIOAnswer(0);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "AnswerCode.h"
+#include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
 
 namespace {
@@ -49,16 +50,46 @@ uint32_t ProgrammerSession::LogAnswer(const wxString& stepName) {
 bool ProgrammerSession::ExpectAnswer(const wxString& stepName, uint32_t wanted) {
     const uint32_t answer = LogAnswer(stepName);
     if (answer == wanted) return true;
-    const wxString name = AnswerCodeName(answer);
-    NoteProblem(stepName.empty() ? name : stepName + ": " + name);
+    NoteProblem(wxString("the box answered ") + AnswerCodeName(answer) + " to " + stepName);
     return false;
 }
 
-void ProgrammerSession::RestoreAnswersAndClose() {
+bool ProgrammerSession::PowerOn(int32_t millivolts) {
+    library.QPoweronVdd(supplyCurrentLimit, millivolts);
+    const uint32_t answer = LogAnswer("PoweronVdd");
+    if (answer == Answer::POWERON_OK) return true;
+    const wxString name = AnswerCodeName(answer);
+    // Only a supply a box could give is named; anything else was no voltage at all.
+    const bool plausible = millivolts > 0 && millivolts <= 100000;
+    if (answer == Answer::POWERON_WRONG_LEVEL)
+        NoteProblem("the box could not supply the chip with " +
+                    (plausible ? wxString::FromCDouble(millivolts / 1000.0) + " V"
+                               : wxString("the voltage asked for")) +
+                    " (" + name + ")");
+    else if (answer == Answer::POWERON_OCURR)
+        NoteProblem("the chip drew too much current from its supply (" + name + ")");
+    else
+        NoteProblem("the box answered " + name + " to PoweronVdd");
+    return false;
+}
+
+bool ProgrammerSession::Close() {
+    library.QCloseProg();
+    const uint32_t answer = LogAnswer("");
+    if (answer == Answer::CLOSE_OK) return true;
+    NoteProblem(wxString("the box did not close as it should (") + AnswerCodeName(answer) + ")");
+    return false;
+}
+
+bool ProgrammerSession::RestoreAnswersAndClose() {
     library.QSetGPIOAnswer(1);
     LogAnswer("SetGPIOAnswer");
-    library.QCloseProg();
-    LogAnswer("");
+    return Close();
+}
+
+void ProgrammerSession::CountWork(std::size_t done, std::size_t total, const wxString& units,
+                                  const wxString& changed, bool changedBefore) {
+    work = {done, total, units, changed, changedBefore};
 }
 
 bool ProgrammerSession::StopNow() {

@@ -5,6 +5,7 @@
 #ifndef BEXIL_PROGRAMMER_SESSION_H
 #define BEXIL_PROGRAMMER_SESSION_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include <wx/string.h>
@@ -45,14 +46,40 @@ class ProgrammerSession {
     // LogAnswer, and true when the answer is the wanted one; the first step
     // that answered otherwise is remembered as the session's problem.
     bool ExpectAnswer(const wxString& stepName, uint32_t wanted);
-    // "PoweronVdd: POWERON_WRONG_LEVEL" or what a sequence noted; empty while all went well.
+    // The first step that went wrong, as a sentence part ("the 24LC02 did not
+    // acknowledge page 0x08"); empty while all went well.
     const wxString& Problem() const { return problem; }
     // Keeps the first problem only: the later ones follow from it.
     void NoteProblem(const wxString& text);
 
+    // Powers the chip and logs "PoweronVdd: NAME"; false (and the problem
+    // noted) unless the box answered POWERON_OK.
+    bool PowerOn(int32_t millivolts);
+    // Closes the box and logs its answer; false (and the problem noted)
+    // unless it answered CLOSE_OK: a box that could not finish the session,
+    // or whose supply tripped, has not done what was asked.
+    bool Close();
     // The last steps of an action whose answers were switched off: answers
-    // back on, the box closed, both answers logged.
-    void RestoreAnswersAndClose();
+    // back on, the box closed, both answers logged; false as Close.
+    bool RestoreAnswersAndClose();
+
+    // How much of the chip a write or erase has changed so far: `done` of
+    // `total` units ("pages", "words", "sectors"), which leave the chip partly
+    // `changed` ("programmed", "erased") when the action ends early; an
+    // earlier step may have changed it already (sectors erased before pages).
+    struct Work {
+        std::size_t done = 0;
+        std::size_t total = 0;
+        wxString units;
+        wxString changed;
+        bool changedBefore = false;
+    };
+    void CountWork(std::size_t done, std::size_t total, const wxString& units, const wxString& changed,
+                   bool changedBefore = false);
+    // The next unit has reached the chip, which may now be changed even if
+    // the unit does not complete.
+    void TouchWork() { work.changedBefore = true; }
+    const Work& WorkDone() const { return work; }
 
     // Waits for n answers and fetches them in one block; false when the
     // library reports a failure or no answer arrives for a long time, and
@@ -73,6 +100,7 @@ class ProgrammerSession {
     const StopRequest* stop;
     uint32_t openAnswer = 0;
     wxString problem;
+    Work work;
     bool cancelled = false;
 };
 

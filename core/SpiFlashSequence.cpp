@@ -53,8 +53,7 @@ bool SwitchOn(ProgrammerSession& session) {
     session.LogAnswer("SetGPIOAnswer");
     library.QSetActiveLED(ledActive);
     session.LogAnswer("SetActiveLED");
-    library.QPoweronVdd(supplyCurrentLimit, defaultSupplyMillivolts);
-    const bool powered = session.ExpectAnswer("PoweronVdd", Answer::POWERON_OK);
+    const bool powered = session.PowerOn(defaultSupplyMillivolts);
     library.QSetShiftSpeed(shiftSpeed);
     library.QSetPins(pinsIdle);
     library.QDelay(powerUpMicroseconds);
@@ -201,10 +200,28 @@ bool Unprotected(ProgrammerSession& session, SpiFlashCommands& commands, uint32_
     return false;
 }
 
-std::vector<uint8_t> ImageBytes(const DeviceModel& device) {
+// The image to program: the user's bytes where a file gave them, the chip's
+// own bytes elsewhere, so that uncovered bytes stay as they are.
+std::vector<uint8_t> ImageBytes(const DeviceModel& device, const std::vector<uint8_t>& chip) {
     std::vector<uint8_t> image(chipSize);
-    for (int i = 0; i < chipSize; ++i) image[i] = device.data[device.SlotOffset(0, i)];
+    for (int i = 0; i < chipSize; ++i) {
+        const std::size_t slot = device.SlotOffset(0, i);
+        image[i] = device.Covers(slot, 1) ? device.data[slot] : chip[i];
+    }
     return image;
+}
+
+// The first byte of an erased chip that is not 0xFF; logged and noted.
+bool Blank(ProgrammerSession& session, const std::vector<uint8_t>& chip) {
+    const auto notErased = std::find_if(chip.begin(), chip.end(), [](uint8_t byte) { return byte != 0xFF; });
+    if (notErased == chip.end()) return true;
+    const auto others = std::count_if(notErased + 1, chip.end(), [](uint8_t byte) { return byte != 0xFF; });
+    Fail(session,
+         wxString::Format("Blank check: address 0x%06X reads 0x%02X after the erase",
+                          static_cast<unsigned>(notErased - chip.begin()), *notErased) +
+             (others > 0 ? wxString::Format(", and %ld more bytes are not 0xFF", static_cast<long>(others))
+                         : wxString()));
+    return false;
 }
 
 bool SectorNeedsErase(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, int sector) {
@@ -242,8 +259,10 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std
         session.Log(wxString::Format("Erasing %d sectors ...", static_cast<int>(sectors.size())));
         session.Progress().Begin("Erasing", sectors.size() * sectorSize);
         for (std::size_t i = 0; i < sectors.size() && good; ++i) {
+            session.CountWork(i, sectors.size(), "sectors", "erased", i > 0);
             if (session.StopNow()) break;
             const uint32_t address = static_cast<uint32_t>(sectors[i]) * sectorSize;
+            session.TouchWork();
             good = SelfTimedStep(
                 session, commands, wxString::Format("Sector erase at 0x%06X", address), sectorEraseTimes,
                 [&] { commands.SectorErase(address); }, [](int32_t) {});
@@ -256,14 +275,18 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std
         session.Progress().Begin("Writing", pages.size() * pageSize);
         std::vector<uint8_t> page(pageSize);
         for (std::size_t i = 0; i < pages.size() && good; ++i) {
+            session.CountWork(i, pages.size(), "pages", "programmed", i > 0 || !sectors.empty());
             if (session.StopNow()) break;
             const uint32_t address = static_cast<uint32_t>(pages[i]) * pageSize;
             std::copy_n(image.begin() + address, pageSize, page.begin());
+            session.TouchWork();
             good = SelfTimedStep(
                 session, commands, wxString::Format("Page program at 0x%06X", address), pageProgramTimes,
                 [&] { commands.PageProgram(address, page); }, [](int32_t) {});
             if (good) session.Progress().Advance((i + 1) * pageSize);
         }
+        if (good && !session.Cancelled())
+            session.CountWork(pages.size(), pages.size(), "pages", "programmed");
         session.Progress().End();
     }
     return good && !session.Cancelled();
@@ -276,15 +299,16 @@ bool SpiFlashSequence::WriteOpened(ProgrammerSession& session, DeviceModel& devi
     bool written = false;
     if (Identified(session, commands) && powered) {
         std::vector<uint8_t> chip;
+        // Until the first erase or page program, the chip is as it was.
+        session.CountWork(0, 1, "pages", "programmed");
         const ReadEnd read = ReadChip(session, "Reading", chip);
         if (read == ReadEnd::DONE)
-            written = EraseAndProgram(session, commands, chip, ImageBytes(device));
+            written = EraseAndProgram(session, commands, chip, ImageBytes(device, chip));
         else if (read != ReadEnd::CANCELLED)
             session.Log("Data read failed");
     }
     SwitchOffLed(session);
-    session.RestoreAnswersAndClose();
-    return written;
+    return session.RestoreAnswersAndClose() && written;
 }
 
 bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& device,
@@ -303,8 +327,7 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
     } else if (found && read != ReadEnd::CANCELLED) {
         session.Log("Data read failed");
     }
-    session.RestoreAnswersAndClose();
-    return trusted;
+    return session.RestoreAnswersAndClose() && trusted;
 }
 
 bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) const {
@@ -316,6 +339,7 @@ bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) con
         session.Progress().Begin("Erasing", chipSize);
         // The chip erases on its own once started: progress is the time
         // waited against the typical time.
+        session.CountWork(0, 0, {}, "erased", true);
         erased = SelfTimedStep(
             session, commands, "Bulk erase", bulkEraseTimes, [&] { commands.BulkErase(); },
             [&](int32_t waited) {
@@ -324,8 +348,15 @@ bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) con
             });
         if (erased) session.Progress().Advance(chipSize);
         session.Progress().End();
+        if (erased) session.CountWork(1, 1, "erases", "erased");
+        // The chip's word that it erased: every byte reads 0xFF.
+        std::vector<uint8_t> chip;
+        if (erased) {
+            const ReadEnd read = ReadChip(session, "Checking", chip);
+            erased = read == ReadEnd::DONE && Blank(session, chip);
+            if (read != ReadEnd::DONE && read != ReadEnd::CANCELLED) session.Log("Data read failed");
+        }
     }
     SwitchOffLed(session);
-    session.RestoreAnswersAndClose();
-    return erased;
+    return session.RestoreAnswersAndClose() && erased;
 }

@@ -17,7 +17,6 @@ class SpiFlashSequence : public ChipSequence {
     bool EraseOpened(ProgrammerSession& session, DeviceModel& device) const override;
     // Each program and erase step is confirmed by the chip's status: a write
     // that failed has left nothing worth reading back.
-    bool VerifyAfterFailedWrite() const override { return false; }
 };
 
 #endif

@@ -33,10 +33,14 @@ bool LoadImage(Device& device, const wxString& path, ImageFormat format) {
         return false;
     }
     device.Log("File loaded: " + path);
-    if (report.wrongChecksums == 1) device.Log("1 record with a wrong checksum was loaded as it stands.");
-    if (report.wrongChecksums > 1)
-        device.Log(wxString::Format("%zu records with a wrong checksum were loaded as they stand.",
-                                    report.wrongChecksums));
+    // Loaded all the same, as far as it goes; the user must know what to check.
+    const std::string warnings = LoadWarnings(device, report);
+    if (!warnings.empty()) {
+        device.Log("The file was loaded with problems: " + wxString::FromUTF8(warnings) + ".");
+        wxMessageBox("The file was loaded, but it has problems: " + wxString::FromUTF8(warnings) +
+                         ".\nCheck the memory before writing it.\n" + path,
+                     "Open", wxOK | wxICON_WARNING);
+    }
     return true;
 }
 }  // namespace

@@ -16,9 +16,7 @@ Lines operator+(Lines a, const Lines& b) {
     return a;
 }
 
-const Lines writeLines = {"OPEN_OK",           "PoweronVdd: POWERON_OK", "I2CSetSpeed: OK",
-                          "SetGPIOAnswer: OK", "SetGPIOAnswer: OK",      "CLOSE_OK",
-                          "Write done."};
+const Lines writeLines = {"OPEN_OK", "PoweronVdd: POWERON_OK", "I2CSetSpeed: OK", "CLOSE_OK", "Write done."};
 const Lines readLines = {"OPEN_OK",
                          "PoweronVdd: POWERON_OK",
                          "I2CSetSpeed: OK",
@@ -123,11 +121,11 @@ TEST(Chip24LC02, OverCurrentFailsTheReadAndKeepsTheEditor) {
     box.Editor() = Pattern(256, 14);
     box.Run("Read");
     const std::string fatal = "FATAL_OVERCURRENTVDD";
-    EXPECT_EQ(
-        box.TakeLog(),
-        (Lines{"OPEN_OK", "PoweronVdd: POWERON_OCURR", "I2CSetSpeed: " + fatal, "I2CStart: " + fatal,
-               "I2C control byte: " + fatal, "I2C word address: " + fatal, "I2CStart: " + fatal,
-               "I2C control byte: " + fatal, "Data read failed", "I2CStop: " + fatal, fatal, "Read done."}));
+    EXPECT_EQ(box.TakeLog(),
+              (Lines{"OPEN_OK", "PoweronVdd: POWERON_OCURR", "I2CSetSpeed: " + fatal, "I2CStart: " + fatal,
+                     "I2C control byte: " + fatal, "I2C word address: " + fatal, "I2CStart: " + fatal,
+                     "I2C control byte: " + fatal, "Data read failed", "I2CStop: " + fatal, fatal,
+                     "Read failed: the chip drew too much current from its supply (POWERON_OCURR)."}));
     EXPECT_EQ(box.Editor(), Pattern(256, 14));
     EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
     EXPECT_EQ(box.Chip(), Pattern(256, 13));
@@ -153,7 +151,11 @@ TEST(Chip24LC02, SupplySettingReachesTheLibraryInTruncatedMillivolts) {
         const Lines log = box.TakeLog();
         ASSERT_GE(log.size(), 2u);
         EXPECT_EQ(log[1], std::string("PoweronVdd: ") + answer);
-        EXPECT_EQ(log.back(), "Read done.");
+        if (std::string(answer) == "POWERON_OK")
+            EXPECT_EQ(log.back(), "Read done.");
+        else
+            EXPECT_EQ(log.back().rfind("Read failed: the box could not supply the chip with ", 0), 0u)
+                << log.back();
     }
 }
 
@@ -179,8 +181,7 @@ TEST(Chip24LC02, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
                               "I2C control byte: I2C_ACK",
                               "Data read failed",
                               "I2CStop: UNKNOWN",
-                              "UNKNOWN",
-                              "Read done."};
+                              "UNKNOWN"};
     for (const char* action : {"Read", "Verify"}) {
         SCOPED_TRACE(action);
         ChipOnBench box(bench + "unplug_after = 108\n", Pattern(256, 10));
@@ -188,7 +189,8 @@ TEST(Chip24LC02, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
         box.Editor() = Pattern(256, 11);
         box.Run(action);
         EXPECT_EQ(box.TakeLog(),
-                  std::string(action) == "Read" ? failedRead : failedRead + Lines{"Verification failed."});
+                  failedRead + Lines{std::string(std::string(action) == "Read" ? "Read" : "Verification") +
+                                     " failed: the box stopped answering."});
         EXPECT_EQ(box.Editor(), Pattern(256, 11));
         EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
     }

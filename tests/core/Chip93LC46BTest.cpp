@@ -16,10 +16,12 @@ Lines operator+(Lines a, const Lines& b) {
     return a;
 }
 
-const Lines writeLines = {"OPEN_OK",           "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK",
-                          "SetGPIOAnswer: OK", "CLOSE_OK",          "Write done."};
-const Lines readLines = {"OPEN_OK",           "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK",
-                         "SetGPIOAnswer: OK", "CLOSE_OK",          "Read done."};
+const Lines writeLines = {
+    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
+    "CLOSE_OK", "Write done."};
+const Lines readLines = {
+    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
+    "CLOSE_OK", "Read done."};
 
 // Between the chip's layout (low byte first) and the editor's (high byte first).
 Bytes SwapWordBytes(Bytes bytes) {
@@ -145,23 +147,39 @@ TEST(Chip93LC46B, WriteUsesTheWriteSupplyAndTheReadBackTheReadSupply) {
         box.Editor() = editor;
         box.Run("Write");
         const Lines log = box.TakeLog();
-        ASSERT_GE(log.size(), 10u);
+        ASSERT_GE(log.size(), 7u);
         EXPECT_EQ(log[2], c.written ? "PoweronVdd: POWERON_OK" : "PoweronVdd: POWERON_WRONG_LEVEL");
-        EXPECT_EQ(log[8], c.readBack ? "PoweronVdd: POWERON_OK" : "PoweronVdd: POWERON_WRONG_LEVEL");
-        EXPECT_EQ(log[9], c.readBack ? "SetGPIOAnswer: OK" : "Data read failed");
         const Bytes chip = box.Chip();
         EXPECT_EQ(chip, c.written ? SwapWordBytes(editor) : before);
-        EXPECT_EQ(device.verifyData, c.readBack ? chip : Bytes(128, 0));
-        EXPECT_EQ(log.back(), c.written && c.readBack ? "Verification OK." : "Verification failed.");
         EXPECT_EQ(box.Editor(), editor);
+        if (!c.written) {
+            // A write without its supply stops before the chip and is not verified.
+            EXPECT_EQ(log.back(), "Write failed: the box could not supply the chip with " +
+                                      wxString::FromCDouble(static_cast<int>(c.writeVolts * 1000) / 1000.0) +
+                                      " V (POWERON_WRONG_LEVEL); the chip was not changed.");
+            EXPECT_EQ(device.verifyData, Bytes(128, 0));
+            continue;
+        }
+        ASSERT_GE(log.size(), 12u);
+        EXPECT_EQ(log[9], c.readBack ? "PoweronVdd: POWERON_OK" : "PoweronVdd: POWERON_WRONG_LEVEL");
+        EXPECT_EQ(log[11], c.readBack ? "SetGPIOAnswer: OK" : "Data read failed");
+        EXPECT_EQ(device.verifyData, c.readBack ? chip : Bytes(128, 0));
+        EXPECT_EQ(log.back(), c.readBack ? "Verification OK."
+                                         : "Verification failed: the box could not supply the chip with 5 V "
+                                           "(POWERON_WRONG_LEVEL).");
     }
 }
 
-// The box vanishes after the open, the two step answers and 50 of the 128 data answers.
+// The box vanishes after the open, the three step answers, the dummy bit and 48 of
+// the 128 data answers.
 TEST(Chip93LC46B, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
-    const Lines failedRead = {"OPEN_OK",          "SetGPIOAnswer: OK",      "PoweronVdd: POWERON_OK",
-                              "Data read failed", "SetGPIOAnswer: UNKNOWN", "UNKNOWN",
-                              "Read done."};
+    const Lines failedRead = {"OPEN_OK",
+                              "SetGPIOAnswer: OK",
+                              "PoweronVdd: POWERON_OK",
+                              "SetPullUpDowns: OK",
+                              "Data read failed",
+                              "SetGPIOAnswer: UNKNOWN",
+                              "UNKNOWN"};
     for (const char* action : {"Read", "Verify"}) {
         SCOPED_TRACE(action);
         ChipOnBench box(bench + "unplug_after = 53\n", Pattern(128, 10));
@@ -169,7 +187,8 @@ TEST(Chip93LC46B, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
         box.Editor() = Pattern(128, 11);
         box.Run(action);
         EXPECT_EQ(box.TakeLog(),
-                  std::string(action) == "Read" ? failedRead : failedRead + Lines{"Verification failed."});
+                  failedRead + Lines{std::string(std::string(action) == "Read" ? "Read" : "Verification") +
+                                     " failed: the box stopped answering."});
         EXPECT_EQ(box.Editor(), Pattern(128, 11));
         EXPECT_EQ(device.data, Bytes(128, 0));
         EXPECT_EQ(device.verifyData, Bytes(128, 0));

@@ -1,7 +1,7 @@
 // A stop asked for while an action runs: the action ends at the next block or
-// page with the chip left, the box closed and "Cancelled." before the closing
-// message; the editor and the image stay as they were, and the next action
-// opens the box again.
+// page with the chip left, the box closed and a last line that says it was
+// cancelled and what the chip holds; the editor and the image stay as they
+// were, and the next action opens the box again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,9 +47,10 @@ struct Case {
     Bytes (*chipAfter)(const Bytes& editor, const Bytes& before);
 };
 
-const Lines eepromReadEnd = {"I2CStop: OK", "CLOSE_OK", "Cancelled.", "Read done."};
-const Lines i2cWriteEnd = {"SetGPIOAnswer: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Cancelled.", "Write done."};
-const Lines microwireEnd = {"PoweronVdd: POWERON_OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Cancelled."};
+const Lines eepromReadEnd = {"I2CStop: OK", "CLOSE_OK"};
+const Lines i2cWriteEnd = {"I2CSetSpeed: OK", "CLOSE_OK"};
+const Lines microwireEnd = {"SetPullUpDowns: OK", "SetGPIOAnswer: OK", "CLOSE_OK"};
+const std::string programmed = "the chip is partly programmed.";
 
 Bytes Unchanged(const Bytes&, const Bytes& before) {
     return before;
@@ -65,25 +66,27 @@ TEST(ChipCancel, StopEndsTheActionAtTheNextBlockWithTheBoxClosedAndTheEditorKept
          "Read",
          "Reading",
          1,
-         {"Reading 1048576 bytes ...", "SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Cancelled.",
-          "Read done."},
+         {"Reading 1048576 bytes ...", "SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK",
+          "Read cancelled."},
          Unchanged},
         {"24LC02 write after three pages", ChipCatalogue::Eeprom24LC02, "24LC02", 256, "Write", "Writing", 3,
-         i2cWriteEnd, [](const Bytes& editor, const Bytes& before) { return Spliced(editor, before, 24); }},
+         i2cWriteEnd + Lines{"Write cancelled after 3 of 32 pages: " + programmed},
+         [](const Bytes& editor, const Bytes& before) { return Spliced(editor, before, 24); }},
         {"24LC02 write at once", ChipCatalogue::Eeprom24LC02, "24LC02", 256, "Write", "Writing", 0,
-         i2cWriteEnd, Unchanged},
+         i2cWriteEnd + Lines{"Write cancelled: the chip was not changed."}, Unchanged},
         {"24LC02 verify after the write", ChipCatalogue::Eeprom24LC02, "24LC02", 256, "Write", "Reading", 0,
-         eepromReadEnd, [](const Bytes& editor, const Bytes&) { return editor; }},
-        {"24LC02 read", ChipCatalogue::Eeprom24LC02, "24LC02", 256, "Read", "Reading", 0, eepromReadEnd,
-         Unchanged},
+         eepromReadEnd + Lines{"Verification cancelled: the chip is programmed."},
+         [](const Bytes& editor, const Bytes&) { return editor; }},
+        {"24LC02 read", ChipCatalogue::Eeprom24LC02, "24LC02", 256, "Read", "Reading", 0,
+         eepromReadEnd + Lines{"Read cancelled."}, Unchanged},
         {"93LC46B write after five words", ChipCatalogue::Eeprom93LC46B, "93LC46B", 128, "Write", "Writing",
-         5, microwireEnd + Lines{"Write done."},
+         5, microwireEnd + Lines{"Write cancelled after 5 of 64 words: " + programmed},
          [](const Bytes& editor, const Bytes& before) { return Spliced(SwapWordBytes(editor), before, 10); }},
         {"93LC46B verify after the write", ChipCatalogue::Eeprom93LC46B, "93LC46B", 128, "Write", "Reading",
-         0, microwireEnd + Lines{"Read done."},
+         0, microwireEnd + Lines{"Verification cancelled: the chip is programmed."},
          [](const Bytes& editor, const Bytes&) { return SwapWordBytes(editor); }},
         {"93LC46B read", ChipCatalogue::Eeprom93LC46B, "93LC46B", 128, "Read", "Reading", 0,
-         microwireEnd + Lines{"Read done."}, Unchanged},
+         microwireEnd + Lines{"Read cancelled."}, Unchanged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -49,7 +49,9 @@ TEST(ChipDS18B20, ParasitePowerReadsTheTemperature) {
 }
 
 TEST(ChipDS18B20, NothingConnected) {
-    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), ReadLog("1Wire: ERROR, device not present."));
+    Lines expected = ReadLog("1Wire: ERROR, device not present.");
+    expected.push_back("Temperature read failed: no thermometer answered on the 1-Wire bus.");
+    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), expected);
 }
 
 TEST(ChipDS18B20, RefusedOpen) {

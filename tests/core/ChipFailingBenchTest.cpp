@@ -1,9 +1,14 @@
 // Failing benches by action, for each chip: the whole log, the editor and the
 // chip image. An answer that is not the chip's data never reaches the editor,
-// and a read built on it is never reported as read or verified.
+// a read built on it is never reported as read or verified, and an action
+// that failed ends with one line that names the first cause (never "done").
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <optional>
 
 #include "ChipOnBench.h"
 
@@ -12,7 +17,18 @@ using Bytes = std::vector<unsigned char>;
 using Lines = std::vector<std::string>;
 
 const std::string fatal = "FATAL_OVERCURRENTVDD";
-const Lines refusedVerify = {fatal, "Cannot open programmer.", "Verification failed."};
+// The first causes of the benches below.
+const std::string vanishedCause = "the box stopped answering";
+const std::string overCurrentCause = "the chip drew too much current from its supply (POWERON_OCURR)";
+const std::string lowSupplyCause = "the box could not supply the chip with 3.3 V (POWERON_WRONG_LEVEL)";
+const std::string unchanged = "; the chip was not changed.";
+
+std::string ReadFailed(const std::string& cause) {
+    return "Read failed: " + cause + ".";
+}
+std::string VerifyFailed(const std::string& cause) {
+    return "Verification failed: " + cause + ".";
+}
 
 Lines operator+(Lines a, const Lines& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -30,6 +46,32 @@ struct Cell {
     Lines log;
     Bytes editorAfter;
     Bytes chipAfter;  // empty: no image file
+    // The box cannot store the chip's image (as on a full disk): no file of
+    // the process may grow beyond a few bytes while the action runs.
+    bool unstorableImage = false;
+};
+
+// While it lives, no file of this process grows beyond `bytes`: writing more
+// fails with EFBIG (as a full disk fails it with ENOSPC), for root as well.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous{};
+    void (*previousHandler)(int);
 };
 
 // Where two byte arrays part, instead of a megabyte of output.
@@ -46,7 +88,11 @@ void RunCells(const ChipDescription& chip, const std::vector<Cell>& cells) {
         ChipOnBench box(cell.bench, cell.chip);
         box.Attach(chip);
         if (!cell.editor.empty()) box.Editor() = cell.editor;
-        box.Run(cell.action);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (cell.unstorableImage) limit.emplace(16);
+            box.Run(cell.action);
+        }
         EXPECT_EQ(box.TakeLog(), cell.log);
         if (!cell.editor.empty()) ExpectSameBytes(box.Editor(), cell.editorAfter, "editor");
         ExpectSameBytes(box.Chip(), cell.chipAfter, "chip");
@@ -55,6 +101,13 @@ void RunCells(const ChipDescription& chip, const std::vector<Cell>& cells) {
 
 // Image address and the bits there that always read 0.
 using StuckBits = std::vector<std::pair<std::size_t, unsigned char>>;
+
+// The first `count` bytes of head, the rest of tail.
+Bytes Spliced(const Bytes& head, const Bytes& tail, std::size_t count) {
+    Bytes bytes = tail;
+    std::copy_n(head.begin(), count, bytes.begin());
+    return bytes;
+}
 
 Bytes WithStuckBits(Bytes bytes, const StuckBits& stuck) {
     for (const auto& [address, mask] : stuck)
@@ -72,7 +125,9 @@ struct I2CAnswers {
 };
 const I2CAnswers i2cGood{"POWERON_OK", "OK", "I2C_ACK", "OK", "CLOSE_OK"};
 
-Lines EepromRead(const I2CAnswers& a, bool failed) {
+// The read's steps and its last line; "Data read failed" before the stop
+// unless it ended "Read done.".
+Lines EepromRead(const I2CAnswers& a, const std::string& ending = "Read done.") {
     Lines lines{"OPEN_OK",
                 "PoweronVdd: " + a.power,
                 "I2CSetSpeed: " + a.step,
@@ -81,18 +136,12 @@ Lines EepromRead(const I2CAnswers& a, bool failed) {
                 "I2C word address: " + a.address,
                 "I2CStart: " + a.step,
                 "I2C control byte: " + a.address};
-    if (failed) lines.push_back("Data read failed");
-    return lines + Lines{"I2CStop: " + a.stop, a.close, "Read done."};
+    if (ending != "Read done.") lines.push_back("Data read failed");
+    return lines + Lines{"I2CStop: " + a.stop, a.close, ending};
 }
 
-Lines EepromWrite(const I2CAnswers& a) {
-    return {"OPEN_OK",
-            "PoweronVdd: " + a.power,
-            "I2CSetSpeed: " + a.step,
-            "SetGPIOAnswer: " + a.step,
-            "SetGPIOAnswer: " + a.step,
-            a.close,
-            "Write done."};
+Lines EepromWrite(const I2CAnswers& a, const std::string& ending = "Write done.") {
+    return {"OPEN_OK", "PoweronVdd: " + a.power, "I2CSetSpeed: " + a.step, a.close, ending};
 }
 
 // ---- 93LC46B ----
@@ -101,19 +150,24 @@ const std::string microwire = "[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n"
 
 // What the logged steps after the power step of one 93LC46B session answer.
 struct ShiftAnswers {
-    std::string power, after, close;
+    std::string power, pullUp, after, close;
 };
-const ShiftAnswers shiftGood{"POWERON_OK", "OK", "CLOSE_OK"};
+const ShiftAnswers shiftGood{"POWERON_OK", "OK", "OK", "CLOSE_OK"};
 
-Lines MicrowireRead(const ShiftAnswers& a, bool failed) {
-    Lines lines{"OPEN_OK", "SetGPIOAnswer: OK", "PoweronVdd: " + a.power};
-    if (failed) lines.push_back("Data read failed");
-    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, "Read done."};
+Lines MicrowireRead(const ShiftAnswers& a, const std::string& ending = "Read done.") {
+    Lines lines{"OPEN_OK", "SetGPIOAnswer: OK", "PoweronVdd: " + a.power, "SetPullUpDowns: " + a.pullUp};
+    if (ending != "Read done.") lines.push_back("Data read failed");
+    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, ending};
 }
 
-Lines MicrowireWrite(const ShiftAnswers& a) {
-    return {"OPEN_OK", "SetGPIOAnswer: OK", "PoweronVdd: " + a.power, "SetGPIOAnswer: " + a.after,
-            a.close,   "Write done."};
+Lines MicrowireWrite(const ShiftAnswers& a, const std::string& ending = "Write done.") {
+    return {"OPEN_OK",
+            "SetGPIOAnswer: OK",
+            "PoweronVdd: " + a.power,
+            "SetPullUpDowns: " + a.pullUp,
+            "SetGPIOAnswer: " + a.after,
+            a.close,
+            ending};
 }
 
 // Between the chip's layout (low byte first) and the editor's (high byte first).
@@ -143,19 +197,19 @@ struct FlashAnswers {
     std::string power, led, after, close;
 };
 
-Lines FlashRead(const FlashAnswers& a, bool failed) {
+Lines FlashRead(const FlashAnswers& a, const std::string& ending = "Read done.") {
     Lines lines{"OPEN_OK",
                 "SetGPIOAnswer: OK",
                 "SetActiveLED: OK",
                 "PoweronVdd: " + a.power,
                 "Reading 1048576 bytes ...",
                 "SetActiveLED: " + a.led};
-    if (failed) lines.push_back("Data read failed");
-    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, "Read done."};
+    if (ending != "Read done.") lines.push_back("Data read failed");
+    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, ending};
 }
 
 // No chip answered the identification: the frame closes and nothing is read.
-Lines FlashNotFound(const FlashAnswers& a, const std::string& found) {
+Lines FlashNotFound(const FlashAnswers& a, const std::string& found, const std::string& cause) {
     return {"OPEN_OK",
             "SetGPIOAnswer: OK",
             "SetActiveLED: OK",
@@ -164,23 +218,26 @@ Lines FlashNotFound(const FlashAnswers& a, const std::string& found) {
             "SetActiveLED: " + a.led,
             "SetGPIOAnswer: " + a.after,
             a.close,
-            "Read done."};
+            ReadFailed(cause)};
 }
 
 // ---- DS18B20 ----
 
 const std::string thermometer = "[box 00A1B2]\nchip = DS18B20\n";
 const std::string notPresent = "1Wire: ERROR, device not present.";
+const std::string noThermometer = "no thermometer answered on the 1-Wire bus";
 
 Lines ThermometerRead(const std::string& power, const std::string& steps, const std::string& result,
-                      const std::string& after, const std::string& close) {
-    return {"OPEN_OK",
-            "PoweronVdd: " + power,
-            "SetPullUpDowns: " + steps,
-            "SetGPIOAnswer: " + steps,
-            result,
-            "SetGPIOAnswer: " + after,
-            close};
+                      const std::string& after, const std::string& close, const std::string& cause = {}) {
+    Lines lines{"OPEN_OK",
+                "PoweronVdd: " + power,
+                "SetPullUpDowns: " + steps,
+                "SetGPIOAnswer: " + steps,
+                result,
+                "SetGPIOAnswer: " + after,
+                close};
+    if (!cause.empty()) lines.push_back("Temperature read failed: " + cause + ".");
+    return lines;
 }
 }  // namespace
 
@@ -205,87 +262,104 @@ TEST(ChipFailingBench, Eeprom24LC02) {
     stuckEditor[0x10] = 0xFF;
     stuckEditor[0xFF] = 0x01;
 
-    RunCells(ChipCatalogue::Eeprom24LC02(),
-             {
-                 {"vanish, Read", eeprom + "unplug_after = 108\n", chip, editor, "Read",
-                  EepromRead(vanished, true), editor, chip},
-                 {"vanish, Write", eeprom + "unplug_after = 114\n", chip, editor, "Write",
-                  EepromWrite(i2cGood) + EepromRead(vanished, true) + Lines{"Verification failed."}, editor,
-                  editor},
-                 {"vanish, Verify", eeprom + "unplug_after = 108\n", chip, editor, "Verify",
-                  EepromRead(vanished, true) + Lines{"Verification failed."}, editor, chip},
+    const std::string noAck = "Write failed: the 24LC02 did not acknowledge page 0x00 (I2C_NACK)" + unchanged;
+    RunCells(
+        ChipCatalogue::Eeprom24LC02(),
+        {
+            {"vanish, Read", eeprom + "unplug_after = 108\n", chip, editor, "Read",
+             EepromRead(vanished, ReadFailed(vanishedCause)), editor, chip},
+            // The open, two steps, the first page with the answers of its write cycle, and part of
+            // the second's: the second page never got its stop.
+            {"vanish, Write", eeprom + "unplug_after = 80\n", chip, editor, "Write",
+             EepromWrite({"POWERON_OK", "OK", "", "", "UNKNOWN"},
+                         "Write failed: the box stopped answering; the chip is partly programmed (1 of 32 "
+                         "pages)."),
+             editor, Spliced(editor, chip, 8)},
+            {"vanish, Verify", eeprom + "unplug_after = 108\n", chip, editor, "Verify",
+             EepromRead(vanished, VerifyFailed(vanishedCause)), editor, chip},
 
-                 {"over-current, Read", eeprom + "supply_current_ma = 50\n", chip, editor, "Read",
-                  EepromRead(overCurrent, true), editor, chip},
-                 {"over-current, Write", eeprom + "supply_current_ma = 50\n", chip, editor, "Write",
-                  EepromWrite(overCurrent) + refusedVerify, editor, chip},
-                 {"over-current, Verify", eeprom + "supply_current_ma = 50\n", chip, editor, "Verify",
-                  EepromRead(overCurrent, true) + Lines{"Verification failed."}, editor, chip},
+            {"over-current, Read", eeprom + "supply_current_ma = 50\n", chip, editor, "Read",
+             EepromRead(overCurrent, ReadFailed(overCurrentCause)), editor, chip},
+            {"over-current, Write", eeprom + "supply_current_ma = 50\n", chip, editor, "Write",
+             EepromWrite(overCurrent, "Write failed: " + overCurrentCause + unchanged), editor, chip},
+            {"over-current, Verify", eeprom + "supply_current_ma = 50\n", chip, editor, "Verify",
+             EepromRead(overCurrent, VerifyFailed(overCurrentCause)), editor, chip},
 
-                 {"no chip, Read", noChip, {}, editor, "Read", EepromRead(absent, true), editor, {}},
-                 {"no chip, Write",
-                  noChip,
-                  {},
-                  editor,
-                  "Write",
-                  EepromWrite(i2cGood) + EepromRead(absent, true) + Lines{"Verification failed."},
-                  editor,
-                  {}},
-                 {"no chip, Verify",
-                  noChip,
-                  {},
-                  editor,
-                  "Verify",
-                  EepromRead(absent, true) + Lines{"Verification failed."},
-                  editor,
-                  {}},
+            {"no chip, Read",
+             noChip,
+             {},
+             editor,
+             "Read",
+             EepromRead(absent, ReadFailed("the 24LC02 did not acknowledge its address (I2C_NACK)")),
+             editor,
+             {}},
+            {"no chip, Write", noChip, {}, editor, "Write", EepromWrite(i2cGood, noAck), editor, {}},
+            {"no chip, Verify",
+             noChip,
+             {},
+             editor,
+             "Verify",
+             EepromRead(absent, VerifyFailed("the 24LC02 did not acknowledge its address (I2C_NACK)")),
+             editor,
+             {}},
+            {"another chip, Write", "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n", Pattern(1048576, 3),
+             editor, "Write", EepromWrite(i2cGood, noAck), editor, Pattern(1048576, 3)},
+            {"write cycle that never ends", eeprom + "write_cycle_us = 100000000\n", chip, editor, "Write",
+             EepromWrite(i2cGood,
+                         "Write failed: the 24LC02 did not finish writing page 0x00 within 5 ms; the chip is "
+                         "partly programmed (0 of 32 pages)."),
+             editor, chip},
 
-                 {"supply too low, Read", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Read",
-                  EepromRead(unpowered, true), editor, chip},
-                 {"supply too low, Write", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Write",
-                  EepromWrite(unpowered) + EepromRead(unpowered, true) + Lines{"Verification failed."},
-                  editor, chip},
-                 {"supply too low, Verify", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Verify",
-                  EepromRead(unpowered, true) + Lines{"Verification failed."}, editor, chip},
+            {"supply too low, Read", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Read",
+             EepromRead(unpowered, ReadFailed(lowSupplyCause)), editor, chip},
+            {"supply too low, Write", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Write",
+             EepromWrite(unpowered, "Write failed: " + lowSupplyCause + unchanged), editor, chip},
+            {"supply too low, Verify", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Verify",
+             EepromRead(unpowered, VerifyFailed(lowSupplyCause)), editor, chip},
 
-                 {"write protect, Read", eeprom + "write_protect = true\n", chip, editor, "Read",
-                  EepromRead(i2cGood, false), chip, chip},
-                 {"write protect, Write", eeprom + "write_protect = true\n", chip, editor, "Write",
-                  EepromWrite(i2cGood) + EepromRead(i2cGood, false) + ByteDifferences(editor, chip) +
-                      Lines{"Verification failed."},
-                  editor, chip},
-                 {"write protect, Verify", eeprom + "write_protect = true\n", chip, editor, "Verify",
-                  EepromRead(i2cGood, false) + ByteDifferences(editor, chip) + Lines{"Verification failed."},
-                  editor, chip},
+            {"write protect, Read", eeprom + "write_protect = true\n", chip, editor, "Read",
+             EepromRead(i2cGood), chip, chip},
+            {"write protect, Write", eeprom + "write_protect = true\n", chip, editor, "Write",
+             EepromWrite(i2cGood) + EepromRead(i2cGood) + ByteDifferences(editor, chip) +
+                 Lines{"Verification failed."},
+             editor, chip},
+            {"write protect, Verify", eeprom + "write_protect = true\n", chip, editor, "Verify",
+             EepromRead(i2cGood) + ByteDifferences(editor, chip) + Lines{"Verification failed."}, editor,
+             chip},
 
-                 {"stuck bits, Read", eeprom + stuck, stuckChip, editor, "Read", EepromRead(i2cGood, false),
-                  stuckRead, stuckChip},
-                 {"stuck bits, Write", eeprom + stuck, chip, stuckEditor, "Write",
-                  EepromWrite(i2cGood) + EepromRead(i2cGood, false) +
-                      Lines{"address 0x10: expected 0xFF, read 0x7E",
-                            "address 0xFF: expected 0x01, read 0x00", "Verification failed."},
-                  stuckEditor, WithStuckBits(stuckEditor, stuckMasks)},
-                 {"stuck bits, Verify", eeprom + stuck, stuckChip, stuckChip, "Verify",
-                  EepromRead(i2cGood, false) + ByteDifferences(stuckChip, stuckRead) +
-                      Lines{"Verification failed."},
-                  stuckChip, stuckChip},
-             });
+            {"stuck bits, Read", eeprom + stuck, stuckChip, editor, "Read", EepromRead(i2cGood), stuckRead,
+             stuckChip},
+            {"stuck bits, Write", eeprom + stuck, chip, stuckEditor, "Write",
+             EepromWrite(i2cGood) + EepromRead(i2cGood) +
+                 Lines{"address 0x10: expected 0xFF, read 0x7E", "address 0xFF: expected 0x01, read 0x00",
+                       "Verification failed."},
+             stuckEditor, WithStuckBits(stuckEditor, stuckMasks)},
+            {"stuck bits, Verify", eeprom + stuck, stuckChip, stuckChip, "Verify",
+             EepromRead(i2cGood) + ByteDifferences(stuckChip, stuckRead) + Lines{"Verification failed."},
+             stuckChip, stuckChip},
+            {"image that cannot be stored, Write", eeprom, chip, editor, "Write",
+             EepromWrite({"POWERON_OK", "OK", "", "", "CLOSE_CANNOTCLOSE"},
+                         "Write failed: the box did not close as it should (CLOSE_CANNOTCLOSE)."),
+             editor, chip, true},
+        });
 }
 
-// The box vanishes after 53 answers of a read (the open, two steps and 50 of
-// the 128 bytes); a Write with verify gives five answers before its read.
+// The box vanishes after 53 answers of a read (the open, three steps, the
+// dummy bit and 48 of the 128 bytes), and during the fifth word of a write.
 TEST(ChipFailingBench, Microwire93LC46B) {
     const Bytes chip = Pattern(128, 3);    // words low byte first
     const Bytes editor = Pattern(128, 4);  // words high byte first
-    const ShiftAnswers vanished{"POWERON_OK", "UNKNOWN", "UNKNOWN"};
-    const ShiftAnswers overCurrent{"POWERON_OCURR", fatal, fatal};
-    const ShiftAnswers unpowered{"POWERON_WRONG_LEVEL", "OK", "CLOSE_OK"};
+    const ShiftAnswers vanished{"POWERON_OK", "OK", "UNKNOWN", "UNKNOWN"};
+    const ShiftAnswers overCurrent{"POWERON_OCURR", fatal, fatal, fatal};
+    const ShiftAnswers unpowered{"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"};
 
-    // A missing chip leaves DO undriven and low: its words come in as real
-    // shift answers holding 0000, which nothing tells apart from a chip
-    // holding zeros. Only a Verify against the user's words shows it.
+    // With DO pulled up, a missing chip reads ones: no dummy 0 before its
+    // data, and no BUSY after a word's write.
     const std::string noChip = "[box 00A1B2]\nchip = none\n";
-    const Bytes zeros(128, 0);
+    const std::string noDummy = "no 93LC46B answered: DO showed no dummy 0 before the data";
+    const std::string noBusy =
+        "Write failed: the 93LC46B did not start writing word 0x00 (no BUSY on DO)" + unchanged;
+    const std::string otherChip = "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n";
 
     // Word 5's low byte and word 63's high byte (image addresses 0x0A, 0x7F).
     const std::string stuck = "stuck_bits = 0x0A:0x81, 0x7F:0x01\n";
@@ -299,69 +373,83 @@ TEST(ChipFailingBench, Microwire93LC46B) {
     stuckEditor[126] = 0x01;  // word 63, high byte
     const Bytes written = SwapWordBytes(editor);
 
-    RunCells(ChipCatalogue::Eeprom93LC46B(),
-             {
-                 {"vanish, Read", microwire + "unplug_after = 53\n", chip, editor, "Read",
-                  MicrowireRead(vanished, true), editor, chip},
-                 {"vanish, Write", microwire + "unplug_after = 58\n", chip, editor, "Write",
-                  MicrowireWrite(shiftGood) + MicrowireRead(vanished, true) + Lines{"Verification failed."},
-                  editor, written},
-                 {"vanish, Verify", microwire + "unplug_after = 53\n", chip, editor, "Verify",
-                  MicrowireRead(vanished, true) + Lines{"Verification failed."}, editor, chip},
+    RunCells(
+        ChipCatalogue::Eeprom93LC46B(),
+        {
+            {"vanish, Read", microwire + "unplug_after = 53\n", chip, editor, "Read",
+             MicrowireRead(vanished, ReadFailed(vanishedCause)), editor, chip},
+            {"vanish, Write", microwire + "unplug_after = 58\n", chip, editor, "Write",
+             MicrowireWrite(vanished,
+                            "Write failed: the box stopped answering; the chip is partly "
+                            "programmed (4 of 64 words)."),
+             editor, Spliced(written, chip, 8)},
+            {"vanish, Verify", microwire + "unplug_after = 53\n", chip, editor, "Verify",
+             MicrowireRead(vanished, VerifyFailed(vanishedCause)), editor, chip},
 
-                 {"over-current, Read", microwire + "supply_current_ma = 50\n", chip, editor, "Read",
-                  MicrowireRead(overCurrent, true), editor, chip},
-                 {"over-current, Write", microwire + "supply_current_ma = 50\n", chip, editor, "Write",
-                  MicrowireWrite(overCurrent) + refusedVerify, editor, chip},
-                 {"over-current, Verify", microwire + "supply_current_ma = 50\n", chip, editor, "Verify",
-                  MicrowireRead(overCurrent, true) + Lines{"Verification failed."}, editor, chip},
+            {"over-current, Read", microwire + "supply_current_ma = 50\n", chip, editor, "Read",
+             MicrowireRead(overCurrent, ReadFailed(overCurrentCause)), editor, chip},
+            {"over-current, Write", microwire + "supply_current_ma = 50\n", chip, editor, "Write",
+             MicrowireWrite(overCurrent, "Write failed: " + overCurrentCause + unchanged), editor, chip},
+            {"over-current, Verify", microwire + "supply_current_ma = 50\n", chip, editor, "Verify",
+             MicrowireRead(overCurrent, VerifyFailed(overCurrentCause)), editor, chip},
 
-                 {"no chip, Read", noChip, {}, editor, "Read", MicrowireRead(shiftGood, false), zeros, {}},
-                 {"no chip, Write",
-                  noChip,
-                  {},
-                  editor,
-                  "Write",
-                  MicrowireWrite(shiftGood) + MicrowireRead(shiftGood, false) +
-                      MicrowireDifferences(editor, zeros) + Lines{"Verification failed."},
-                  editor,
-                  {}},
-                 {"no chip, Verify",
-                  noChip,
-                  {},
-                  editor,
-                  "Verify",
-                  MicrowireRead(shiftGood, false) + MicrowireDifferences(editor, zeros) +
-                      Lines{"Verification failed."},
-                  editor,
-                  {}},
+            {"no chip, Read",
+             noChip,
+             {},
+             editor,
+             "Read",
+             MicrowireRead(shiftGood, ReadFailed(noDummy)),
+             editor,
+             {}},
+            {"no chip, Write", noChip, {}, editor, "Write", MicrowireWrite(shiftGood, noBusy), editor, {}},
+            {"no chip, Verify",
+             noChip,
+             {},
+             editor,
+             "Verify",
+             MicrowireRead(shiftGood, VerifyFailed(noDummy)),
+             editor,
+             {}},
+            {"another chip, Read", otherChip, Pattern(256, 5), editor, "Read",
+             MicrowireRead(shiftGood, ReadFailed(noDummy)), editor, Pattern(256, 5)},
+            {"another chip, Write", otherChip, Pattern(256, 5), editor, "Write",
+             MicrowireWrite(shiftGood, noBusy), editor, Pattern(256, 5)},
+            {"write cycle that never ends", microwire + "write_cycle_us = 100000000\n", chip, editor, "Write",
+             MicrowireWrite(shiftGood,
+                            "Write failed: the 93LC46B did not finish writing word 0x00 within "
+                            "6 ms; the chip is partly programmed (0 of 64 words)."),
+             editor, chip},
 
-                 {"supply too low, Read", microwire + "vdd_max_mv = 3000\n", chip, editor, "Read",
-                  MicrowireRead(unpowered, true), editor, chip},
-                 {"supply too low, Write", microwire + "vdd_max_mv = 3000\n", chip, editor, "Write",
-                  MicrowireWrite(unpowered) + MicrowireRead(unpowered, true) + Lines{"Verification failed."},
-                  editor, chip},
-                 {"supply too low, Verify", microwire + "vdd_max_mv = 3000\n", chip, editor, "Verify",
-                  MicrowireRead(unpowered, true) + Lines{"Verification failed."}, editor, chip},
+            {"supply too low, Read", microwire + "vdd_max_mv = 3000\n", chip, editor, "Read",
+             MicrowireRead(unpowered, ReadFailed(lowSupplyCause)), editor, chip},
+            {"supply too low, Write", microwire + "vdd_max_mv = 3000\n", chip, editor, "Write",
+             MicrowireWrite(unpowered, "Write failed: " + lowSupplyCause + unchanged), editor, chip},
+            {"supply too low, Verify", microwire + "vdd_max_mv = 3000\n", chip, editor, "Verify",
+             MicrowireRead(unpowered, VerifyFailed(lowSupplyCause)), editor, chip},
 
-                 {"stuck bits, Read", microwire + stuck, stuckChip, editor, "Read",
-                  MicrowireRead(shiftGood, false), SwapWordBytes(stuckRead), stuckChip},
-                 {"stuck bits, Write", microwire + stuck, chip, stuckEditor, "Write",
-                  MicrowireWrite(shiftGood) + MicrowireRead(shiftGood, false) +
-                      MicrowireDifferences(
-                          stuckEditor, SwapWordBytes(WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks))) +
-                      Lines{"Verification failed."},
-                  stuckEditor, WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks)},
-                 {"stuck bits, Verify", microwire + stuck, stuckChip, SwapWordBytes(stuckChip), "Verify",
-                  MicrowireRead(shiftGood, false) +
-                      MicrowireDifferences(SwapWordBytes(stuckChip), SwapWordBytes(stuckRead)) +
-                      Lines{"Verification failed."},
-                  SwapWordBytes(stuckChip), stuckChip},
-             });
+            {"stuck bits, Read", microwire + stuck, stuckChip, editor, "Read", MicrowireRead(shiftGood),
+             SwapWordBytes(stuckRead), stuckChip},
+            {"stuck bits, Write", microwire + stuck, chip, stuckEditor, "Write",
+             MicrowireWrite(shiftGood) + MicrowireRead(shiftGood) +
+                 MicrowireDifferences(stuckEditor,
+                                      SwapWordBytes(WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks))) +
+                 Lines{"Verification failed."},
+             stuckEditor, WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks)},
+            {"stuck bits, Verify", microwire + stuck, stuckChip, SwapWordBytes(stuckChip), "Verify",
+             MicrowireRead(shiftGood) +
+                 MicrowireDifferences(SwapWordBytes(stuckChip), SwapWordBytes(stuckRead)) +
+                 Lines{"Verification failed."},
+             SwapWordBytes(stuckChip), stuckChip},
+            {"image that cannot be stored, Write", microwire, chip, editor, "Write",
+             MicrowireWrite({"POWERON_OK", "OK", "OK", "CLOSE_CANNOTCLOSE"},
+                            "Write failed: the box did not close as it should (CLOSE_CANNOTCLOSE)."),
+             editor, chip, true},
+        });
 }
 
-// The flash has only Read. The box vanishes after the four step answers,
-// three blocks and 100 bytes of the fourth.
+// The box vanishes after the four step answers, three blocks and 100 bytes
+// of the fourth. An erase is done only when the chip reads 0xFF everywhere
+// afterwards, and only when the box could store it.
 TEST(ChipFailingBench, FlashM25P80) {
     const Bytes chip = Pattern(flashSize, 5);
     const Bytes editor = Pattern(flashSize, 6);
@@ -369,15 +457,23 @@ TEST(ChipFailingBench, FlashM25P80) {
     stuckChip[0] = 0xFF;
     stuckChip[flashSize - 1] = 0x80;
     const Bytes stuckRead = WithStuckBits(stuckChip, {{0, 0xFF}, {flashSize - 1, 0x80}});
+    const FlashAnswers good{"POWERON_OK", "OK", "OK", "CLOSE_OK"};
+    const Lines erasing = {"OPEN_OK",
+                           "SetGPIOAnswer: OK",
+                           "SetActiveLED: OK",
+                           "PoweronVdd: POWERON_OK",
+                           "Erasing the whole chip ...",
+                           "Reading 1048576 bytes ..."};
 
     RunCells(
         ChipCatalogue::FlashM25P80(),
         {
             {"vanish", flash + "unplug_after = " + std::to_string(4 + 3 * 16384 + 100) + "\n", chip, editor,
-             "Read", FlashRead({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, true), editor, chip},
+             "Read", FlashRead({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)),
+             editor, chip},
             {"over-current", flash + "supply_current_ma = 50\n", chip, editor, "Read",
              FlashNotFound({"POWERON_OCURR", fatal, fatal, fatal},
-                           "the box did not answer the identification"),
+                           "the box did not answer the identification", overCurrentCause),
              editor, chip},
             // An undriven DQ1 reads as zeros: the identification tells it from a chip.
             {"no chip",
@@ -385,14 +481,24 @@ TEST(ChipFailingBench, FlashM25P80) {
              {},
              editor,
              "Read",
-             FlashNotFound({"POWERON_OK", "OK", "OK", "CLOSE_OK"}, "identification 00 00 00"),
+             FlashNotFound(good, "identification 00 00 00", "no M25P80 found: identification 00 00 00"),
              editor,
              {}},
             {"supply too low", flash + "vdd_max_mv = 3000\n", chip, editor, "Read",
-             FlashNotFound({"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, "identification 00 00 00"),
+             FlashNotFound({"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, "identification 00 00 00",
+                           lowSupplyCause),
              editor, chip},
             {"stuck bits", flash + "stuck_bits = 0:0xFF, 0xFFFFF:0x80\n", stuckChip, editor, "Read",
-             FlashRead({"POWERON_OK", "OK", "OK", "CLOSE_OK"}, false), stuckRead, stuckChip},
+             FlashRead(good), stuckRead, stuckChip},
+            {"stuck bit, Erase", flash + "stuck_bits = 0x10:0x01\n", chip, editor, "Erase",
+             erasing + Lines{"Blank check: address 0x000010 reads 0xFE after the erase.", "SetActiveLED: OK",
+                             "SetGPIOAnswer: OK", "CLOSE_OK",
+                             "Erase failed: blank check: address 0x000010 reads 0xFE after the erase."},
+             editor, WithStuckBits(Bytes(flashSize, 0xFF), {{0x10, 0x01}})},
+            {"image that cannot be stored, Erase", flash, chip, editor, "Erase",
+             erasing + Lines{"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_CANNOTCLOSE",
+                             "Erase failed: the box did not close as it should (CLOSE_CANNOTCLOSE)."},
+             editor, chip, true},
         });
 }
 
@@ -408,7 +514,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_OK", "OK", notPresent, "UNKNOWN", "UNKNOWN"),
+             ThermometerRead("POWERON_OK", "OK", notPresent, "UNKNOWN", "UNKNOWN", noThermometer),
              {},
              {}},
             {"over-current",
@@ -416,7 +522,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_OCURR", fatal, notPresent, fatal, fatal),
+             ThermometerRead("POWERON_OCURR", fatal, notPresent, fatal, fatal, overCurrentCause),
              {},
              {}},
             {"no chip",
@@ -424,7 +530,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_OK", "OK", notPresent, "OK", "CLOSE_OK"),
+             ThermometerRead("POWERON_OK", "OK", notPresent, "OK", "CLOSE_OK", noThermometer),
              {},
              {}},
             {"supply too low",
@@ -432,7 +538,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_WRONG_LEVEL", "OK", notPresent, "OK", "CLOSE_OK"),
+             ThermometerRead("POWERON_WRONG_LEVEL", "OK", notPresent, "OK", "CLOSE_OK", lowSupplyCause),
              {},
              {}},
             // On parasite power the chip lives off the data line: its bytes are real.
@@ -461,18 +567,19 @@ TEST(ChipFailingBench, AFailedReadOnOneBoxLeavesNothingForTheNextBox) {
 
     box.library.programmerSN = 0xA;
     box.Run("Read");
-    EXPECT_EQ(box.TakeLog(), EepromRead(i2cGood, false));
+    EXPECT_EQ(box.TakeLog(), EepromRead(i2cGood));
     EXPECT_EQ(box.Editor(), Pattern(256, 7));
 
     // The open, seven steps and 12 bytes came; 12 answers were waiting when the box went.
     box.library.programmerSN = 0xB;
     box.Run("Read");
-    EXPECT_EQ(box.TakeLog(), EepromRead({"POWERON_OK", "OK", "I2C_ACK", "UNKNOWN", "UNKNOWN"}, true));
+    EXPECT_EQ(box.TakeLog(),
+              EepromRead({"POWERON_OK", "OK", "I2C_ACK", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)));
     EXPECT_EQ(box.Editor(), Pattern(256, 7));
 
     box.library.programmerSN = 0xC;
     box.Run("Write");
-    EXPECT_EQ(box.TakeLog(), EepromWrite(i2cGood) + EepromRead(i2cGood, false) + Lines{"Verification OK."});
+    EXPECT_EQ(box.TakeLog(), EepromWrite(i2cGood) + EepromRead(i2cGood) + Lines{"Verification OK."});
     EXPECT_EQ(box.bench.ReadImage("c.bin"), Pattern(256, 7));
     EXPECT_EQ(box.bench.ReadImage("b.bin"), Pattern(256, 8));
     EXPECT_EQ(box.Editor(), Pattern(256, 7));

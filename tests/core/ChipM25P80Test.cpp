@@ -74,7 +74,7 @@ TEST(ChipM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
     EXPECT_EQ(box.TakeLog(),
               (Lines{"OPEN_OK", "SetGPIOAnswer: OK", "SetActiveLED: OK", "PoweronVdd: POWERON_OK",
                      "Reading 1048576 bytes ...", "SetActiveLED: UNKNOWN", "Data read failed",
-                     "SetGPIOAnswer: UNKNOWN", "UNKNOWN", "Read done."}));
+                     "SetGPIOAnswer: UNKNOWN", "UNKNOWN", "Read failed: the box stopped answering."}));
     EXPECT_TRUE(box.Editor() == Pattern(chipSize, 7));
     EXPECT_TRUE(device.data == Bytes(chipSize, 0));
     EXPECT_EQ(box.ShownAliases(), (std::vector<std::string>{"0", "0", "0", "0"}));

@@ -113,10 +113,11 @@ TEST(ChipM25P80Write, EveryActionStopsWhenTheChipDoesNotIdentifyItself) {
         const char* label;
         Lines after;
     };
-    const std::vector<Action> actions = {{"Read", {"Read done."}},
-                                         {"Write", {"Write done."}},
-                                         {"Verify", {"Read done.", "Verification failed."}},
-                                         {"Erase", {"Erase done."}}};
+    const std::string cause = " failed: no M25P80 found: identification 00 00 00.";
+    const std::vector<Action> actions = {{"Read", {"Read" + cause}},
+                                         {"Write", {"Write" + cause}},
+                                         {"Verify", {"Verification" + cause}},
+                                         {"Erase", {"Erase" + cause}}};
     struct Bench {
         const char* what;
         std::string text;
@@ -163,8 +164,10 @@ TEST(ChipM25P80Write, WholeImageWrittenReadsBackAndAnErasedChipReadsAllFF) {
 
     tasks.tasks.clear();
     EXPECT_TRUE(box.Run("Erase", &tasks).Succeeded());
-    EXPECT_EQ(box.TakeLog(), opening + Lines{"Erasing the whole chip ..."} + closing + Lines{"Erase done."});
-    EXPECT_EQ(tasks.tasks, (std::vector<std::string>{"Erasing"}));
+    // The erase reads the chip back: it is done only when every byte is 0xFF.
+    EXPECT_EQ(box.TakeLog(),
+              opening + Lines{"Erasing the whole chip ..."} + reading + closing + Lines{"Erase done."});
+    EXPECT_EQ(tasks.tasks, (std::vector<std::string>{"Erasing", "Checking"}));
     EXPECT_TRUE(box.Run("Read").Succeeded());
     EXPECT_TRUE(box.Editor() == Filled(0xFF));
     EXPECT_EQ(box.ShownAliases(), (std::vector<std::string>{"FF", "FF", "1", "FF"}));
@@ -241,7 +244,9 @@ TEST(ChipM25P80Write, ProtectedOrSlowChipIsReportedAndTheBoxIsClosed) {
         {"top sector protected", "status_register = 0x04", chip, topSectorChanged, "Write",
          opening + reading +
              Lines{"The M25P80 is write-protected from address 0x0F0000 (status register 0x04)."} + closing +
-             Lines{"Write done."},
+             Lines{
+                 "Write failed: the M25P80 is write-protected from address 0x0F0000 (status register 0x04); "
+                 "the chip was not changed."},
          false},
         {"protection above the changes", "status_register = 0x04", chip, lowSectorChanged, "Write",
          opening + reading + Lines{"Programming 1 pages ..."} + closing + Lines{"Write done."} + readLog +
@@ -249,7 +254,9 @@ TEST(ChipM25P80Write, ProtectedOrSlowChipIsReportedAndTheBoxIsClosed) {
          true},
         {"erase of a protected chip", "status_register = 0x18", chip, chip, "Erase",
          opening + Lines{"The M25P80 is write-protected from address 0x000000 (status register 0x18)."} +
-             closing + Lines{"Erase done."},
+             closing +
+             Lines{
+                 "Erase failed: the M25P80 is write-protected from address 0x000000 (status register 0x18)."},
          false},
         {"slow page program",
          "write_cycle_us = 100000",
@@ -259,19 +266,27 @@ TEST(ChipM25P80Write, ProtectedOrSlowChipIsReportedAndTheBoxIsClosed) {
          opening + reading +
              Lines{"Programming 4096 pages ...",
                    "Page program at 0x000000 did not finish within 5 ms (status register 0x03)."} +
-             closing + Lines{"Write done."},
+             closing +
+             Lines{
+                 "Write failed: page program at 0x000000 did not finish within 5 ms (status register 0x03); "
+                 "the chip is partly programmed (0 of 4096 pages)."},
          false},
         {"slow sector erase", "erase_cycle_us = 3100000", chip, topSectorChanged, "Write",
          opening + reading +
              Lines{"Erasing 1 sectors ...",
                    "Sector erase at 0x0F0000 did not finish within 3000 ms (status register 0x03)."} +
-             closing + Lines{"Write done."},
+             closing +
+             Lines{"Write failed: sector erase at 0x0F0000 did not finish within 3000 ms (status register "
+                   "0x03); "
+                   "the chip is partly erased (0 of 1 sectors)."},
          false},
         {"slow bulk erase", "erase_cycle_us = 20100000", chip, chip, "Erase",
          opening +
              Lines{"Erasing the whole chip ...",
                    "Bulk erase did not finish within 20000 ms (status register 0x03)."} +
-             closing + Lines{"Erase done."},
+             closing +
+             Lines{"Erase failed: bulk erase did not finish within 20000 ms (status register 0x03); "
+                   "the chip is partly erased."},
          false},
     };
     for (const Case& c : cases) {
@@ -291,7 +306,7 @@ TEST(ChipM25P80Write, ProtectedOrSlowChipIsReportedAndTheBoxIsClosed) {
 TEST(ChipM25P80Write, StopEndsCleanlyAtTheNextBlockSectorOrPage) {
     const Bytes chip = Pattern(chipSize, 5);
     const Bytes image = Pattern(chipSize, 6);
-    const Lines cancelled = {"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Cancelled."};
+    const Lines cancelled = {"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK"};
     struct Case {
         const char* action;
         const char* task;
@@ -299,14 +314,16 @@ TEST(ChipM25P80Write, StopEndsCleanlyAtTheNextBlockSectorOrPage) {
         Lines log;
     };
     const std::vector<Case> cases = {
-        {"Read", "Reading", 3 * 16384, opening + reading + cancelled + Lines{"Read done."}},
-        {"Verify", "Verifying", 16384, opening + reading + cancelled + Lines{"Read done."}},
-        {"Write", "Reading", 16384, opening + reading + cancelled + Lines{"Write done."}},
+        {"Read", "Reading", 3 * 16384, opening + reading + cancelled + Lines{"Read cancelled."}},
+        {"Verify", "Verifying", 16384, opening + reading + cancelled + Lines{"Verification cancelled."}},
+        {"Write", "Reading", 16384,
+         opening + reading + cancelled + Lines{"Write cancelled: the chip was not changed."}},
         {"Write", "Erasing", 2 * sectorSize,
-         opening + reading + Lines{"Erasing 16 sectors ..."} + cancelled + Lines{"Write done."}},
+         opening + reading + Lines{"Erasing 16 sectors ..."} + cancelled +
+             Lines{"Write cancelled after 2 of 16 sectors: the chip is partly erased."}},
         {"Write", "Writing", 10 * pageSize,
          opening + reading + Lines{"Erasing 16 sectors ...", "Programming 4096 pages ..."} + cancelled +
-             Lines{"Write done."}},
+             Lines{"Write cancelled after 10 of 4096 pages: the chip is partly programmed."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " stopped while " + c.task);

@@ -83,7 +83,9 @@ ActionOutcome ChipOnBench::Run(const std::string& buttonLabel, ProgressSink* pro
         return ChipProgrammer(*device, actionSession).Run(action.kind);
     }
     ADD_FAILURE() << "no action " << buttonLabel;
-    return {ActionOutcome::READ_FAILED, {}, {}};
+    ActionOutcome none;
+    none.result = ActionOutcome::READ_FAILED;
+    return none;
 }
 
 void StoppingProgress::Begin(const wxString& name, std::size_t total) {

@@ -15,9 +15,7 @@ Lines operator+(Lines a, const Lines& b) {
     return a;
 }
 
-const Lines writeLines = {"OPEN_OK",           "PoweronVdd: POWERON_OK", "I2CSetSpeed: OK",
-                          "SetGPIOAnswer: OK", "SetGPIOAnswer: OK",      "CLOSE_OK",
-                          "Write done."};
+const Lines writeLines = {"OPEN_OK", "PoweronVdd: POWERON_OK", "I2CSetSpeed: OK", "CLOSE_OK", "Write done."};
 const Lines readLines = {"OPEN_OK",
                          "PoweronVdd: POWERON_OK",
                          "I2CSetSpeed: OK",
@@ -81,8 +79,7 @@ TEST(Device24LC02, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
                               "I2C control byte: I2C_ACK",
                               "Data read failed",
                               "I2CStop: UNKNOWN",
-                              "UNKNOWN",
-                              "Read done."};
+                              "UNKNOWN"};
     for (const char* action : {"Read", "Verify"}) {
         SCOPED_TRACE(action);
         DeviceOnBench box(bench + "unplug_after = 108\n", Pattern(256, 10));
@@ -90,7 +87,8 @@ TEST(Device24LC02, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
         box.Editor() = Pattern(256, 11);
         box.Run(action);
         EXPECT_EQ(box.TakeLog(),
-                  std::string(action) == "Read" ? failedRead : failedRead + Lines{"Verification failed."});
+                  failedRead + Lines{std::string(std::string(action) == "Read" ? "Read" : "Verification") +
+                                     " failed: the box stopped answering."});
         EXPECT_EQ(box.Editor(), Pattern(256, 11));
         EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
     }

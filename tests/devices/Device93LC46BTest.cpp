@@ -16,10 +16,12 @@ Lines operator+(Lines a, const Lines& b) {
     return a;
 }
 
-const Lines writeLines = {"OPEN_OK",           "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK",
-                          "SetGPIOAnswer: OK", "CLOSE_OK",          "Write done."};
-const Lines readLines = {"OPEN_OK",           "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK",
-                         "SetGPIOAnswer: OK", "CLOSE_OK",          "Read done."};
+const Lines writeLines = {
+    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
+    "CLOSE_OK", "Write done."};
+const Lines readLines = {
+    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
+    "CLOSE_OK", "Read done."};
 
 // Between the chip's layout (low byte first) and the editor's (high byte first).
 Bytes SwapWordBytes(Bytes bytes) {

@@ -45,5 +45,7 @@ TEST(DeviceDS18B20, TemperaturesAsTheChipEncodesThem) {
 }
 
 TEST(DeviceDS18B20, NothingConnected) {
-    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), ReadLog("1Wire: ERROR, device not present."));
+    Lines expected = ReadLog("1Wire: ERROR, device not present.");
+    expected.push_back("Temperature read failed: no thermometer answered on the 1-Wire bus.");
+    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), expected);
 }

@@ -160,26 +160,39 @@ TEST(DeviceFiles, ABadFileNeverTouchesTheEditor) {
     EXPECT_EQ(frame.TakeLog(), Lines{});
 }
 
-TEST(DeviceFiles, RecordsWithAWrongChecksumLoadAndAreCounted) {
+// A damaged file still loads as far as it goes, and a box says what was
+// wrong with it before anybody writes it to a chip.
+TEST(DeviceFiles, ADamagedIntelHexFileLoadsAndSaysWhatWasWrong) {
     DeviceInFrame frame;
     auto& device = frame.Attach<Device24LC02>();
     struct Case {
         std::string text;
-        Lines extra;
+        std::string problems;  // empty: a clean file, no box
     };
     const std::vector<Case> cases = {
-        {":0100000011EE\r\n:00000001FF\r\n", {}},
-        {":0100000011EF\r\n:00000001FF\r\n", {"1 record with a wrong checksum was loaded as it stands."}},
-        {":0100000011EF\r\n:0100010022DD\r\n:00000001FF\r\n",
-         {"2 records with a wrong checksum were loaded as they stand."}},
+        {":0100000011EE\r\n:00000001FF\r\n", ""},
+        {":0100000011EF\r\n:00000001FF\r\n", "1 record with a wrong checksum"},
+        {":0100000011EF\r\n:0100010022DD\r\n:01010000FFFF\r\n:00000001FF\r\n",
+         "2 records with a wrong checksum, 1 byte beyond the 24LC02 dropped"},
+        {":0100000011EE\r\n", "no end record (the file may be cut short)"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         const std::string path = frame.File("checksums.hex");
         WriteWholeFile(path, c.text);
         device.data = Pattern(256, 4);
-        EXPECT_TRUE(device.LoadIntelHex(path));
         Lines expected{"File loaded: " + path};
-        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        if (c.problems.empty()) {
+            EXPECT_TRUE(device.LoadIntelHex(path));
+        } else {
+            bool loaded = false;
+            wxTEST_DIALOG(loaded = device.LoadIntelHex(path),
+                          ExpectWarningBox("The file was loaded, but it has problems: " + c.problems +
+                                               ".\nCheck the memory before writing it.\n" + path,
+                                           "Open"));
+            EXPECT_TRUE(loaded);
+            expected.push_back("The file was loaded with problems: " + c.problems + ".");
+        }
         EXPECT_EQ(frame.TakeLog(), expected);
         EXPECT_EQ(device.data[0], 0x11);
         EXPECT_EQ(device.data[2], 0x00) << "the new image starts cleared";

@@ -28,6 +28,24 @@ class ExpectErrorBox : public wxExpectModalBase<wxMessageDialog, ExpectErrorBox>
     wxString message, caption;
 };
 
+// A warning box with exactly this message and caption, answered with OK.
+class ExpectWarningBox : public wxExpectModalBase<wxMessageDialog, ExpectWarningBox> {
+  public:
+    ExpectWarningBox(const wxString& expectedMessage, const wxString& expectedCaption)
+        : message(expectedMessage), caption(expectedCaption) {}
+
+  protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage(), message);
+        EXPECT_EQ(dialog->GetTitle(), caption);
+        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxICON_WARNING);
+        return wxID_OK;
+    }
+
+  private:
+    wxString message, caption;
+};
+
 // A file dialog with this title, confirmed with the path and filter. The GTK
 // chooser reports the path only after it has processed the selection, and a
 // save dialog re-selects the filter that matches the extension, so the filter
