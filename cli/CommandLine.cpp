@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 
@@ -52,7 +53,11 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
                    "The box's serial number, as 'bexil list' shows it (default: the first box)")
         ->type_name("SERIAL");
     app.add_flag("-v,--verbose", request.verbose, "Print every step and the box's answer to standard error");
-    app.footer("Exit codes: 0 done, 1 the operation failed, 2 a usage error. See bexil(1).");
+    app.footer(
+        "Exit codes: 0 done; 1 the operation failed, was stopped (Ctrl+C, SIGTERM, SIGHUP) or its file was "
+        "refused; 2 a usage error; 128 + the signal's number (130 for Ctrl+C) when a second signal ended "
+        "bexil "
+        "at once. See bexil(1).");
 
     CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
     CLI::App* temperature =
@@ -88,6 +93,16 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
             ->type_name("V");
     }
     memoryCommands[1].app->add_flag("--no-verify", noVerify, "Do not read the chip back after writing");
+    memoryCommands[0].app->add_flag("--force", request.force, "Replace FILE even when it is read-only");
+    std::string fillText;
+    for (const std::size_t i : {1, 2})
+        memoryCommands[i]
+            .app
+            ->add_option(
+                "--fill", fillText,
+                "Intel HEX: the byte the addresses FILE does not cover take (default: those are left "
+                "as the chip holds them, and not compared)")
+            ->type_name("BYTE");
 
     try {
         app.parse(argc, argv);
@@ -166,5 +181,14 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         request.voltages.emplace_back(name, volts);
     }
     request.verifyAfterWrite = !noVerify;
+    if (!fillText.empty()) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(fillText.c_str(), &end, 0);
+        if (*end != '\0' || value > 0xFF || fillText[0] == '-') {
+            message = "--fill " + fillText + ": not a byte (0 to 255, or 0x00 to 0xFF)";
+            return Parsed::USAGE;
+        }
+        request.fill = static_cast<int>(value);
+    }
     return Parsed::RUN;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AnswerCode.h"
@@ -10,6 +11,7 @@
 #include "DeviceModel.h"
 #include "ImageFiles.h"
 #include "InterruptStop.h"
+#include "OutputPath.h"
 #include "ProgrammerSession.h"
 #include "StderrLog.h"
 #include "TerminalProgress.h"
@@ -67,6 +69,8 @@ ExitCode CommandRunner::Run() {
         return EXIT_FAILED;
     }
     library.programmerSN = request.serial;
+    // Named now: a box that vanishes during the action is still named in its failure.
+    if (request.command != Request::Command::List) BoxLabel();
     ExitCode result = EXIT_FAILED;
     switch (request.command) {
         case Request::Command::List:
@@ -92,61 +96,110 @@ ExitCode CommandRunner::Run() {
     return result;
 }
 
-ExitCode CommandRunner::List() {
-    int32_t serials[maxBoxes] = {};
+std::vector<int32_t> CommandRunner::ConnectedBoxes() {
+    std::vector<int32_t> serials(maxBoxes);
     int32_t count = 0;
-    library.AGetProgList(serials, maxBoxes, &count);
+    library.AGetProgList(serials.data(), maxBoxes, &count);
     // Never trust the count beyond the buffer handed over.
-    count = std::min(std::max(count, 0), maxBoxes);
-    for (int i = 0; i < count; ++i) std::printf("%06X\n", static_cast<unsigned>(serials[i]));
+    serials.resize(static_cast<std::size_t>(std::min(std::max(count, 0), maxBoxes)));
+    return serials;
+}
+
+ExitCode CommandRunner::List() {
+    for (const int32_t serial : ConnectedBoxes()) std::printf("%06X\n", static_cast<unsigned>(serial));
     return EXIT_DONE;
 }
 
-std::string CommandRunner::BoxName() const {
-    return request.serial == defaultBox ? "the default box"
-                                        : "box " + Hex(static_cast<uint32_t>(request.serial), 6);
+std::string CommandRunner::BoxLabel() {
+    if (boxLabel.empty()) {
+        int32_t serial = request.serial;
+        if (serial == defaultBox) {
+            const std::vector<int32_t> boxes = ConnectedBoxes();
+            if (boxes.empty()) return {};
+            serial = boxes.front();
+        }
+        boxLabel = Hex(static_cast<uint32_t>(serial), 6);
+    }
+    return boxLabel;
+}
+
+void CommandRunner::PrintBoxError(const std::string& text) {
+    const std::string box = BoxLabel();
+    PrintError(box.empty() ? text : box + ": " + text);
 }
 
 bool CommandRunner::LoadFile(DeviceModel& model) {
     const LoadReport report =
         LoadImageFile(model, FileName(request.file), FormatOfPath(FileName(request.file)));
+    const std::string chip = request.chip->name;
     switch (report.result) {
         case LoadResult::LOADED:
-            if (report.wrongChecksums > 0)
-                PrintError("warning: " + std::to_string(report.wrongChecksums) + " record(s) in " +
-                           request.file + " with a wrong checksum, loaded as they stand");
-            return true;
+            break;
         case LoadResult::CANNOT_OPEN:
-            PrintError("cannot read " + request.file + ": " + LoadProblem(model, report));
+        case LoadResult::NO_RECORDS:
+            PrintBoxError("cannot read " + request.file + ": " + LoadProblem(model, report));
             return false;
         case LoadResult::WRONG_LENGTH: {
             const int needed = model.GetMemoryOffset(model.GetMemoryCount());
-            PrintError(request.file + (report.fileSize < needed ? " is too short" : " is too long") +
-                       " for the " + request.chip->name + ": " + std::to_string(report.fileSize) +
-                       " bytes, " + std::to_string(needed) + " needed");
+            PrintBoxError(request.file + (report.fileSize < needed ? " is too short" : " is too long") +
+                          " for the " + chip + ": " + std::to_string(report.fileSize) + " bytes, " +
+                          std::to_string(needed) + " needed");
+            return false;
         }
-            return false;
-        case LoadResult::NO_RECORDS:
-            PrintError("cannot read " + request.file + ": " + LoadProblem(model, report));
-            return false;
     }
-    return false;
+    // A file with a damaged or cut-short record never reaches the chip.
+    const IntelHexProblems& problems = report.problems;
+    if (problems.Count() > 0) {
+        std::string text =
+            request.file + " line " + std::to_string(problems.firstLine) + ": " + problems.first;
+        if (problems.recordsBeyond > 0 && problems.first == "data beyond the end of the memory")
+            text += " (the " + chip + " holds " +
+                    std::to_string(model.GetMemoryOffset(model.GetMemoryCount())) + " bytes)";
+        if (problems.Count() > 1) text += ", and " + std::to_string(problems.Count() - 1) + " more problems";
+        PrintBoxError(text + "; nothing was sent to the box");
+        return false;
+    }
+    const std::size_t covered =
+        static_cast<std::size_t>(std::count(report.coverage.begin(), report.coverage.end(), true));
+    if (report.coverage.empty() || covered == report.coverage.size()) return true;
+    if (request.fill) {
+        // The uncovered bytes become part of the image.
+        std::vector<unsigned char> image = model.FileImage();
+        for (std::size_t i = 0; i < image.size(); ++i)
+            if (!report.coverage[i]) image[i] = static_cast<unsigned char>(*request.fill);
+        model.PlaceFileImage(image, image.size());
+        return true;
+    }
+    model.CoverFileBytes(report.coverage);
+    PrintBoxError(request.file + " covers " + std::to_string(covered) + " of the " + chip + "'s " +
+                  std::to_string(report.coverage.size()) +
+                  " bytes: the others are left as the chip holds them");
+    return true;
 }
 
 ExitCode CommandRunner::Read() {
+    // A read is not spent on a path that cannot take its file.
+    const std::string problem = OutputPathProblem(request.file, request.force);
+    if (!problem.empty()) {
+        PrintBoxError("cannot write " + request.file + ": " + problem);
+        return EXIT_FAILED;
+    }
     DeviceModel model(*request.chip);
     model.AllocateImage();
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     Console console(library, request.verbose);
     ActionOutcome outcome = ChipProgrammer(model, console.session).Read();
     // Ctrl+C after the last block still means no file.
-    if (outcome.Succeeded() && console.stop.IsRequested()) outcome.result = ActionOutcome::CANCELLED;
+    if (outcome.Succeeded() && console.stop.IsRequested()) {
+        outcome.result = ActionOutcome::CANCELLED;
+        outcome.summary = "cancelled";
+    }
     if (!outcome.Succeeded()) return Failed("read", outcome, console.session);
     // Written only now, whole or not at all: a failed read leaves no file.
     std::string error;
     if (!WriteFileAtomically(request.file, ImageFileBytes(model, FormatOfPath(FileName(request.file))),
                              error)) {
-        PrintError("cannot write " + request.file + ": " + error);
+        PrintBoxError("cannot write " + request.file + ": " + error);
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -196,39 +249,28 @@ ExitCode CommandRunner::Erase() {
 ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& outcome,
                                const ProgrammerSession& session) {
     const std::string chip = request.chip->name;
-    const std::string problem = session.Problem().ToStdString();
     switch (outcome.result) {
         case ActionOutcome::DONE:
             return EXIT_DONE;
         case ActionOutcome::OPEN_REFUSED: {
             const uint32_t answer = session.OpenAnswer();
-            if (answer == Answer::OPEN_NOTFOUND)
-                PrintError(request.serial == defaultBox ? "no box is connected"
-                                                        : BoxName() + " is not connected");
+            if (answer == Answer::OPEN_NOTFOUND && request.serial == defaultBox)
+                PrintError("no box is connected");
+            else if (answer == Answer::OPEN_NOTFOUND)
+                PrintBoxError("no such box is connected ('bexil list' shows the boxes)");
             else if (answer == Answer::OPEN_CANNOTOPEN)
-                PrintError(BoxName() + " is busy: another program is using it");
+                PrintBoxError("the box is busy: another program is using it");
             else
-                PrintError("cannot open " + BoxName() + ": " + AnswerCodeName(answer));
+                PrintBoxError(std::string("cannot open the box: ") + AnswerCodeName(answer));
             break;
         }
-        case ActionOutcome::NOT_CONFIRMED:
-            PrintError(action + " " + chip + " failed: " + problem);
-            break;
-        case ActionOutcome::READ_FAILED:
-            PrintError(action + " " + chip + " failed: " + (action == "write" ? "reading it back: " : "") +
-                       (problem.empty() ? "the answers were not the chip's data" : problem));
-            break;
-        case ActionOutcome::CANCELLED:
-            PrintError(action + " " + chip + " cancelled");
-            break;
-        case ActionOutcome::NOT_PRESENT:
-            PrintError("temperature failed: " + (problem.empty() ? "no thermometer answered" : problem));
-            break;
         case ActionOutcome::DIFFERENT: {
             const auto& differences = outcome.differences;
-            const std::string unit = differences.front().width == 1 ? "bytes" : "words";
-            PrintError(action + " " + chip + " failed: " + std::to_string(differences.size()) + " " + unit +
-                       " of the chip differ from " + request.file);
+            const bool one = differences.size() == 1;
+            const std::string unit =
+                differences.front().width == 1 ? (one ? "byte" : "bytes") : (one ? "word" : "words");
+            PrintBoxError(action + " " + chip + " failed: " + std::to_string(differences.size()) + " " +
+                          unit + " of the chip " + (one ? "differs" : "differ") + " from " + request.file);
             for (std::size_t i = 0; i < differences.size() && i < listedDifferences; ++i) {
                 const WordDifference& d = differences[i];
                 std::fprintf(stderr, "  address 0x%s: expected 0x%s, read 0x%s\n", Hex(d.word, 2).c_str(),
@@ -238,6 +280,11 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
                 std::fprintf(stderr, "  ... and %zu more\n", differences.size() - listedDifferences);
             break;
         }
+        default:
+            // "temperature" names its chip already.
+            PrintBoxError(action + (request.command == Request::Command::Temperature ? "" : " " + chip) +
+                          " " + outcome.summary.ToStdString());
+            break;
     }
     return EXIT_FAILED;
 }

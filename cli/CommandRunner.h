@@ -4,7 +4,9 @@
 #ifndef BEXIL_COMMAND_RUNNER_H
 #define BEXIL_COMMAND_RUNNER_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ActionOutcome.h"
 #include "ExitCode.h"
@@ -32,10 +34,16 @@ class CommandRunner {
     // The outcome's message, printed; EXIT_FAILED.
     ExitCode Failed(const std::string& action, const ActionOutcome& outcome,
                     const ProgrammerSession& session);
-    std::string BoxName() const;
+    std::vector<int32_t> ConnectedBoxes();
+    // The serial number of the box an action runs on ("25F080"): the one
+    // asked for, else the first connected; empty when there is none.
+    std::string BoxLabel();
+    // "bexil: 25F080: " and the text, on standard error.
+    void PrintBoxError(const std::string& text);
 
     const Request& request;
     ProgrammerLibrary library;
+    std::string boxLabel;
 };
 
 // "bexil: " and the text, on standard error.

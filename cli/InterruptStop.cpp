@@ -15,27 +15,30 @@ extern "C" void OnInterrupt(int signalNumber) {
         stop->Request();
         return;
     }
-    // The second Ctrl+C: end as an interrupted program ends.
+    // The second signal: end as the signal ends a program.
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
 }
 }  // namespace
 
 InterruptStop::InterruptStop(StopRequest& stop) {
-    sigaction(SIGINT, nullptr, &previous);
-    // An interrupt the starting shell ignores (a background job) stays ignored.
-    if (previous.sa_handler == SIG_IGN) return;
     interruptedStop.store(&stop);
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    // Calls the library is in the middle of go on after the handler.
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previous);
+    for (std::size_t i = 0; i < std::size(stopSignals); ++i) {
+        sigaction(stopSignals[i], nullptr, &previous[i]);
+        // A signal the starting shell ignores (SIGINT of a background job,
+        // SIGHUP under nohup) stays ignored.
+        if (previous[i].sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        // Calls the library is in the middle of go on after the handler.
+        action.sa_flags = SA_RESTART;
+        sigaction(stopSignals[i], &action, nullptr);
+    }
 }
 
 InterruptStop::~InterruptStop() {
-    if (previous.sa_handler == SIG_IGN) return;
-    sigaction(SIGINT, &previous, nullptr);
+    for (std::size_t i = 0; i < std::size(stopSignals); ++i)
+        if (previous[i].sa_handler != SIG_IGN) sigaction(stopSignals[i], &previous[i], nullptr);
     interruptedStop.store(nullptr);
 }

@@ -3,6 +3,7 @@
 #define BEXIL_REQUEST_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,11 @@ struct Request {
     // Setting name and volts, from --voltage, --write-voltage and --read-voltage.
     std::vector<std::pair<std::string, double>> voltages;
     bool verifyAfterWrite = true;
+    // read: replace a read-only output file.
+    bool force = false;
+    // write, verify: the byte an Intel HEX file's uncovered addresses take;
+    // none: they are left as the chip holds them (write) or not compared (verify).
+    std::optional<int> fill;
 };
 
 #endif

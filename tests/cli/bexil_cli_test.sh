@@ -119,11 +119,11 @@ case_flash_erase() {
     for action in "erase M25P80" "write M25P80 before.bin" "verify M25P80 before.bin" "read M25P80 x.bin"; do
         # shellcheck disable=SC2086
         expect_exit 1 -p 2 $action
-        expect_in err "bexil: ${action%% *} M25P80 failed: no M25P80 found: identification 00 00 00"
+        expect_in err "bexil: 000002: ${action%% *} M25P80 failed: no M25P80 found: identification 00 00 00"
     done
     [[ -e x.bin ]] && fail "a failed read wrote x.bin"
     expect_exit 1 -p 3 erase M25P80
-    expect_in err "bexil: erase M25P80 failed: the M25P80 is write-protected from address 0x0F0000 (status register 0x04)"
+    expect_in err "bexil: 000003: erase M25P80 failed: the M25P80 is write-protected from address 0x0F0000 (status register 0x04)"
     same_bytes locked.bin before.bin
     expect_exit 2 erase 93LC46B
     expect_in err "the 93LC46B has no erase: write it instead"
@@ -143,11 +143,11 @@ case_list_and_temperature() {
     same_bytes out expected
     # The default box holds the EEPROM: no thermometer answers there.
     expect_exit 1 temperature
-    expect_in err "bexil: temperature failed: no thermometer answered on the 1-Wire bus"
+    expect_in err "bexil: 00A1B2: temperature failed: no thermometer answered on the 1-Wire bus"
     expect_empty out
     expect_exit 1 -p 42 temperature
     expect_exit 1 -p 123456 temperature
-    expect_in err "bexil: box 123456 is not connected"
+    expect_in err "bexil: 123456: no such box is connected ('bexil list' shows the boxes)"
     bench ""
     expect_exit 0 list
     expect_empty out
@@ -170,25 +170,27 @@ case_exit_codes() {
         [[ $(grep -c . err) -eq 2 ]] || fail "bexil $usage: more than one line about it"
     done
     expect_exit 1 write 24LC02 missing.bin
-    expect_in err "bexil: cannot read missing.bin"
+    expect_in err "bexil: 00A1B2: cannot read missing.bin"
     expect_exit 1 write 24LC02 short.bin
-    expect_in err "bexil: short.bin is too short for the 24LC02: 100 bytes, 256 needed"
+    expect_in err "bexil: 00A1B2: short.bin is too short for the 24LC02: 100 bytes, 256 needed"
     expect_exit 1 verify 24LC02 missing.hex
     expect_exit 1 read 24LC02 no/folder/x.bin
-    expect_in err "bexil: cannot write no/folder/x.bin: No such file or directory"
+    expect_in err "bexil: 00A1B2: cannot write no/folder/x.bin: the folder no/folder: No such file or directory"
     expect_exit 1 -p 00A1B3 read 24LC02 x.bin
-    expect_in err "bexil: box 00A1B3 is not connected"
+    expect_in err "bexil: 00A1B3: no such box is connected"
     # Supplies the chip takes: a decimal comma, a unit; a weak box fails the read.
     expect_exit 0 read 24LC02 x.bin --voltage "4,5 V"
     same_bytes x.bin chip.bin
     bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\nvdd_max_mv = 3000\n"
     expect_exit 1 read 24LC02 y.bin
-    expect_in err "bexil: read 24LC02 failed: PoweronVdd: POWERON_WRONG_LEVEL"
+    expect_in err "bexil: 00A1B2: read 24LC02 failed: the box could not supply the chip with 3.3 V (POWERON_WRONG_LEVEL)"
     expect_exit 0 read 24LC02 y.bin --voltage 2.5
+    # The write's own failure, not a verification of what it did not write.
+    local lowSupply="write 24LC02 failed: the box could not supply the chip with 3.3 V (POWERON_WRONG_LEVEL); the chip was not changed"
     expect_exit 1 write 24LC02 chip.bin --no-verify
-    expect_in err "bexil: write 24LC02 failed: PoweronVdd: POWERON_WRONG_LEVEL"
+    expect_in err "bexil: 00A1B2: $lowSupply"
     expect_exit 1 -p 00A1B2 write 24LC02 chip.bin
-    expect_in err "bexil: write 24LC02 failed: reading it back: PoweronVdd: POWERON_WRONG_LEVEL"
+    expect_in err "bexil: 00A1B2: $lowSupply"
 }
 
 # The first ten differing addresses, then how many more.
@@ -199,7 +201,7 @@ case_verify_difference() {
     python3 -c "import sys; b = bytearray(open('chip.bin','rb').read()); \
 [b.__setitem__(a, b[a] ^ 0xFF) for a in range(0x10, 0x1D)]; open('other.bin','wb').write(b)"
     expect_exit 1 verify 24LC02 other.bin
-    expect_in err "bexil: verify 24LC02 failed: 13 bytes of the chip differ from other.bin"
+    expect_in err "bexil: 00A1B2: verify 24LC02 failed: 13 bytes of the chip differ from other.bin"
     [[ $(grep -c "^  address 0x" err) -eq 10 ]] || { fail "not ten addresses"; cat err; }
     expect_in err "  address 0x10: expected 0x$(od -An -tx1 -j16 -N1 other.bin | tr -d ' ' | tr a-f A-F), read 0x$(od -An -tx1 -j16 -N1 chip.bin | tr -d ' ' | tr a-f A-F)"
     expect_in err "  address 0x19: "
@@ -211,7 +213,7 @@ case_verify_difference() {
     python3 -c "b = bytearray(open('words.bin','rb').read()); b[10] = 0x34; b[11] = 0x12; open('w.bin','wb').write(b)"
     python3 -c "b = bytearray(open('words.bin','rb').read()); b[10] = 0xCD; b[11] = 0xAB; open('words.bin','wb').write(b)"
     expect_exit 1 -p 93C46B verify 93LC46B w.bin
-    expect_in err "bexil: verify 93LC46B failed: 1 words of the chip differ from w.bin"
+    expect_in err "bexil: 93C46B: verify 93LC46B failed: 1 word of the chip differs from w.bin"
     expect_in err "  address 0x05: expected 0x1234, read 0xABCD"
     grep -q "more" err && fail "a report of one difference says more"
 }
@@ -221,12 +223,12 @@ case_verify_difference() {
 case_failed_read_leaves_no_file() {
     bench "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\nunplug_after = 40000\n"
     expect_exit 1 read M25P80 new.bin
-    expect_in err "bexil: read M25P80 failed: the box stopped answering"
+    expect_in err "bexil: 00A1B2: read M25P80 failed: the box stopped answering"
     [[ ! -e new.bin ]] || fail "a failed read left new.bin"
     bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\nsupply_current_ma = 50\n"
     echo "the user's file" >old.hex
     expect_exit 1 read 24LC02 old.hex
-    expect_in err "bexil: read 24LC02 failed: PoweronVdd: POWERON_OCURR"
+    expect_in err "bexil: 00A1B2: read 24LC02 failed: the chip drew too much current from its supply (POWERON_OCURR)"
     [[ $(cat old.hex) == "the user's file" ]] || fail "a failed read changed old.hex"
     local left
     left=$(ls -A | grep -vxE 'bench.ini|out|err|old.hex|data' | tr '\n' ' ')
@@ -251,10 +253,10 @@ case_busy_box() {
     for _ in $(seq 300); do grep -q open held && break; sleep 0.1; done
     grep -q open held || fail "the other program could not open box A"
     expect_exit 1 -p A read 24LC02 x.bin
-    expect_in err "bexil: box 00000A is busy: another program is using it"
+    expect_in err "bexil: 00000A: the box is busy: another program is using it"
     [[ $(grep -c . err) -eq 1 ]] || fail "more than one line about the busy box"
     expect_exit 1 read 24LC02 x.bin
-    expect_in err "bexil: the default box is busy: another program is using it"
+    expect_in err "bexil: 00000A: the box is busy: another program is using it"
     [[ ! -e x.bin ]] || fail "a busy box left x.bin"
     expect_exit 0 -p B read 24LC02 x.bin
     same_bytes x.bin b.bin
@@ -332,9 +334,9 @@ case_interrupt() {
         wait "$pid"
         status=$?
         [[ $status -eq 1 ]] || { fail "interrupted read ended with $status"; sed 's/^/  stderr: /' err; }
-        expect_in err "bexil: read M25P80 cancelled"
+        expect_in err "bexil: 00A1B2: read M25P80 cancelled"
         sed -E 's/^[0-9:]{8} //' err | grep -v '^bexil:' | tail -n 3 >steps
-        printf '%s\n' CLOSE_OK Cancelled. "Read done." >expected
+        printf '%s\n' "SetGPIOAnswer: OK" CLOSE_OK "Read cancelled." >expected
         same_bytes steps expected
     done
     set +m
