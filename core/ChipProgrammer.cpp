@@ -40,27 +40,27 @@ ActionOutcome ChipProgrammer::Run(ActionKind kind) {
         case ActionKind::Erase:
             return Erase();
     }
-    return {ActionOutcome::READ_FAILED, {}, {}};
+    return {ActionOutcome::READ_FAILED, {}, {}, {}};
 }
 
 ActionOutcome ChipProgrammer::Write() {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}, "Cannot open programmer."};
     device.TakeUserImage();
     const bool confirmed = device.Chip().sequence->WriteOpened(session, device);
     if (session.Cancelled()) return EndCancelled("Write done.");
     session.Log("Write done.");
     const bool verifiable = confirmed || device.Chip().sequence->VerifyAfterFailedWrite();
     if (verifiable && device.settingValues.Flag("VerifyAfterWrite", true)) return Verify();
-    return {confirmed ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
+    return {confirmed ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}, "Write done."};
 }
 
 ActionOutcome ChipProgrammer::ReadChip(bool intoData) {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}, "Cannot open programmer."};
     std::vector<unsigned char>& target = intoData ? device.data : device.verifyData;
     const bool read = device.Chip().sequence->ReadOpened(session, device, target);
     if (session.Cancelled()) return EndCancelled("Read done.");
     session.Log("Read done.");
-    return {read ? ActionOutcome::DONE : ActionOutcome::READ_FAILED, {}, {}};
+    return {read ? ActionOutcome::DONE : ActionOutcome::READ_FAILED, {}, {}, "Read done."};
 }
 
 ActionOutcome ChipProgrammer::Read() {
@@ -76,6 +76,7 @@ ActionOutcome ChipProgrammer::Verify() {
     if (outcome.result == ActionOutcome::CANCELLED) return outcome;
     if (!outcome.Succeeded()) {
         session.Log("Verification failed.");
+        outcome.ending = "Verification failed.";
         return outcome;
     }
     device.TakeUserImage();
@@ -97,28 +98,32 @@ ActionOutcome ChipProgrammer::Verify() {
         session.Log(
             wxString::Format("... and %zu more differences", outcome.differences.size() - loggedDifferences));
     if (!outcome.differences.empty()) outcome.result = ActionOutcome::DIFFERENT;
-    session.Log(outcome.Succeeded() ? "Verification OK." : "Verification failed.");
+    outcome.ending = outcome.Succeeded() ? "Verification OK." : "Verification failed.";
+    session.Log(outcome.ending);
     return outcome;
 }
 
 ActionOutcome ChipProgrammer::Erase() {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}, "Cannot open programmer."};
     const bool erased = device.Chip().sequence->EraseOpened(session, device);
     if (session.Cancelled()) return EndCancelled("Erase done.");
     session.Log("Erase done.");
-    return {erased ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}};
+    return {erased ? ActionOutcome::DONE : ActionOutcome::NOT_CONFIRMED, {}, {}, "Erase done."};
 }
 
 ActionOutcome ChipProgrammer::EndCancelled(const wxString& closingMessage) {
     session.Log("Cancelled.");
     session.Log(closingMessage);
-    return {ActionOutcome::CANCELLED, {}, {}};
+    return {ActionOutcome::CANCELLED, {}, {}, closingMessage};
 }
 
 ActionOutcome ChipProgrammer::ReadTemperature() {
-    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}};
+    if (!session.Open()) return {ActionOutcome::OPEN_REFUSED, {}, {}, "Cannot open programmer."};
     ActionOutcome outcome;
     outcome.temperature = device.Chip().sequence->MeasureOpened(session, device);
     if (!outcome.temperature) outcome.result = ActionOutcome::NOT_PRESENT;
+    outcome.ending = outcome.temperature
+                         ? wxString::Format("Temperature: %.1f degrees C", *outcome.temperature)
+                         : wxString("1Wire: ERROR, device not present.");
     return outcome;
 }
