@@ -19,6 +19,7 @@
 
 namespace {
 const char* const imageFileFilter = "Binary files (*.bin)|*.bin|Intel-hex files (*.hex)|*.hex";
+
 }  // namespace
 
 Device::Device() : Device(ChipCatalogue::PlainDevice()) {}
@@ -83,7 +84,7 @@ void Device::RunAction(ActionKind kind) {
         ActionLock lock(frame, {windowMenu}, actionButtons);
         ProgrammerSession session(*library, *this, progress, &progress->Stop());
         outcome = ChipProgrammer(*this, session).Run(kind);
-        progress->Finish();
+        progress->Finish(outcome.ending);
     }
     if (outcome.Succeeded() && (kind == ActionKind::Read || kind == ActionKind::Write))
         MarkEditorsUnchanged();
