@@ -1,6 +1,7 @@
 // How an action ended, where the user looks: the status line's action field
 // says it until the next action starts, with the Log shown or not; while an
-// action runs its gauge covers that field and no other.
+// action runs its gauge covers that field and no other. An erase is asked
+// about first.
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/statusbr.h>
@@ -8,6 +9,7 @@
 #include "ActionProgress.h"
 #include "ActionShell.h"
 #include "Device.h"
+#include "ExpectQuestion.h"
 #include "HexEdit.h"
 #include "LogWindow.h"
 #include "RealInput.h"
@@ -100,4 +102,38 @@ TEST_F(ShellOutcome, TheGaugeCoversItsOwnFieldAndNoOtherText) {
     Press(WXK_F5);
     ExpectOutcome("Verification OK.", 3);
     EXPECT_TRUE(heldAction) << "the write ran without a progress report";
+}
+
+TEST_F(ShellOutcome, EraseAsksFirstAndNoLeavesTheChipAlone) {
+    const std::size_t size = 1048576;
+    bench.WriteImage("flash.bin", Pattern(size, 5));
+    UseBench("[box 00A1B2]\nchip = M25P80\nimage = flash.bin\n");
+    WriteConfig("[Main]\nDevice=M25P80\n");
+    Start();
+    struct Case {
+        int answer;
+        Bytes chip;
+        int opens;
+        wxString outcome;
+    };
+    const std::vector<Case> cases = {
+        {wxID_NO, Pattern(size, 5), 0, ""},
+        {wxID_YES, Bytes(size, 0xFF), 1, "Erase done."},
+    };
+    int asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == wxID_YES ? "Yes" : "No");
+        const int before = asked;
+        auto clickErase = [&] {
+            ClickInTheMiddle(Button("Erase"));
+            return PumpUntil([&] { return asked > before && !Progress()->IsRunning(); }, 60000);
+        };
+        bool answered = false;
+        wxTEST_DIALOG(answered = clickErase(),
+                      ExpectQuestion("Erase the whole M25P80?", "Erase", c.answer, &asked));
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(Count(LogText(), "OPEN_OK"), c.opens) << LogText();
+        EXPECT_EQ(StatusText(kActionField), c.outcome);
+        EXPECT_TRUE(bench.ReadImage("flash.bin") == c.chip);
+    }
 }
