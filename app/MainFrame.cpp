@@ -275,10 +275,17 @@ void MainFrame::RefreshProgrammerList() {
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
-    // Closing while an action runs stops it; the box is closed before the window.
+    // The action runs beneath this handler: the window can close only once it
+    // has ended, and after a Yes it stops at its next block, the box closed,
+    // and OnAction closes the window then.
     if (actionProgress->IsRunning() && event.CanVeto()) {
-        actionProgress->RequestStop();
         event.Veto();
+        if (closeAfterAction) return;
+        wxMessageDialog question(this, "Stop the running action and quit?", "Quit",
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (question.ShowModal() != wxID_YES) return;
+        closeAfterAction = true;
+        actionProgress->RequestStop();
         return;
     }
     if (event.CanVeto() && !ConfirmLeavingChanges(this, currentDevice)) {
@@ -403,6 +410,11 @@ void MainFrame::OnSelectProgrammer(wxCommandEvent& event) {
 void MainFrame::OnAction(wxCommandEvent& event) {
     const std::size_t i = static_cast<std::size_t>(event.GetId() - ID_FIRST_ACTION);
     if (i < currentDevice->actionHandlers.size()) currentDevice->actionHandlers[i]();
+    if (closeAfterAction && !actionProgress->IsRunning()) {
+        closeAfterAction = false;
+        // Not from inside the handler of a button that closing destroys.
+        CallAfter([this] { Close(); });
+    }
 }
 
 void MainFrame::OnPropertyChanged(wxPropertyGridEvent& event) {

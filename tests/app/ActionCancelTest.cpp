@@ -5,11 +5,13 @@
 // stop has arrived, so the test does not depend on the machine's speed.
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include "ActionProgress.h"
 #include "ActionShell.h"
 #include "ActionWindow.h"
 #include "Device.h"
+#include "ExpectQuestion.h"
 #include "HexEdit.h"
 #include "RealInput.h"
 
@@ -124,17 +126,63 @@ TEST_F(ShellCancel, WhileAnActionRunsTheButtonsMenusKeysAndEditorStartOrChangeNo
     ExpectUsableAgain(Editor());
 }
 
-TEST_F(ShellCancel, ClosingTheWindowDuringAnActionStopsItFirst) {
-    UseBench(std::string(kRealTime) + "[box 00A1B2]\nchip = M25P80\nimage = flash.bin\n");
-    WriteConfig("[Main]\nDevice=M25P80\n");
+// Closing the window while a write runs asks first. No: the write goes on to
+// its verified end and the window stays. Yes: the write stops at its next
+// page, the box closed, and then the window closes, asking about the edits
+// that did not reach the chip as any close does.
+TEST_F(ShellCancel, ClosingTheWindowDuringAWriteAsksWhetherToStopAndQuit) {
+    bench.WriteImage("eeprom.bin", Pattern(256, 1));
+    UseBench(std::string(kRealTime) + "[box 00A1B2]\nchip = 24LC02\nimage = eeprom.bin\n");
     Start();
-    WhenRunning("Reading", [&] { frame->Close(); });
-    ClickInTheMiddle(Button("Read"));
-    WaitForEnd(1);
-    ExpectLogEnd({"CLOSE_OK", "Cancelled.", "Read done."});
-    ASSERT_FALSE(wxTopLevelWindows.empty()) << "the window closed under the running action";
-    // With the action over the window closes at the next request.
-    CloseFrame();
+    const wxString question = "Stop the running action and quit?";
+    int asked = 0;
+    auto closeDuringTheWrite = [&](bool holdUntilStop) {
+        const int before = asked;
+        WhenRunning(
+            "Writing",
+            [&, before] {
+                ClickCloseBox(frame);
+                EXPECT_TRUE(PumpUntil([&] { return asked > before; }, 10000)) << "not asked";
+            },
+            holdUntilStop);
+    };
+    Edit(0, "5A", 0x5A);
+    const Bytes written = EditorBytes();
+    closeDuringTheWrite(false);
+    auto writeToTheEnd = [&] {
+        Press(WXK_F5);
+        return PumpUntil([&] { return !Progress()->IsRunning() && LogText().Contains("Verification OK."); },
+                         60000);
+    };
+    bool ended = false;
+    wxTEST_DIALOG(ended = writeToTheEnd(), ExpectQuestion(question, "Quit", wxID_NO, &asked));
+    ASSERT_TRUE(ended) << LogText();
+    EXPECT_TRUE(heldAction) << "the write ran without a progress report";
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Progress()->Stop().IsRequested());
+    EXPECT_EQ(bench.ReadImage("eeprom.bin"), written);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(frame->IsBeingDeleted()) << "the window closed after a No";
+
+    // The last line is among the last pages written: with Yes it never reaches the chip.
+    Press(WXK_END, wxMOD_CONTROL);
+    Press(WXK_HOME);
+    Type("A5");
+    const std::size_t lastLine =
+        static_cast<std::size_t>(255 / Editor()->WordsPerLine() * Editor()->WordsPerLine());
+    ASSERT_TRUE(PumpUntil([&] { return Editor()->buffer[lastLine] == 0xA5; }));
+    closeDuringTheWrite(true);
+    auto writeUntilClosed = [&] {
+        Press(WXK_F5);
+        return PumpUntil([] { return wxTopLevelWindows.empty(); }, 60000);
+    };
+    bool closed = false;
+    wxTEST_DIALOG(closed = writeUntilClosed(), ExpectQuestion(question, "Quit", wxID_YES, &asked),
+                  wxExpectModal<wxMessageDialog>(wxID_NO).Describe("the unsaved changes"));
+    ASSERT_TRUE(closed) << "the window stayed";
     FinishClose();
-    EXPECT_EQ(ConfigValue("/Main/Device"), "M25P80");
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(stopArrived) << "the write was not asked to stop";
+    EXPECT_EQ(bench.ReadImage("eeprom.bin"), written) << "the write went on to its last page";
+    EXPECT_EQ(ConfigValue("/Main/Device"), "24LC02");
 }
