@@ -57,6 +57,15 @@ enum MenuId {
     ID_FIRST_ACTION = 300,
     ID_FIRST_MEMORY = 400,
 };
+// The status line: the highlighted menu item's help or the memory cursor,
+// the programmer, the device, and the running action or how the last one ended.
+enum StatusField {
+    STATUS_MESSAGE = 0,
+    STATUS_PROGRAMMER = 1,
+    STATUS_DEVICE = 2,
+    STATUS_ACTION = 3,
+    STATUS_FIELD_COUNT = 4,
+};
 const int kMaxProgrammers = 100;
 const char* const kWebAddress = "https://bexil.example/programmer/";
 
@@ -125,12 +134,14 @@ MainFrame::~MainFrame() {
 }
 
 void MainFrame::CreateStatusLine() {
-    CreateStatusBar(3, wxSTB_DEFAULT_STYLE, 0, "status_line");
+    CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, 0, "status_line");
     const long programmerWidth = config->ReadLong("/Main/StatusWidthProgrammer", 100);
     const long deviceWidth = config->ReadLong("/Main/StatusWidthDevice", 100);
-    const int widths[] = {-1, static_cast<int>(programmerWidth), static_cast<int>(deviceWidth)};
-    SetStatusWidths(3, widths);
-    actionProgress = new ActionProgress(GetStatusBar(), 0);
+    // The message and the action share what the two fixed fields leave.
+    const int widths[STATUS_FIELD_COUNT] = {-1, static_cast<int>(programmerWidth),
+                                            static_cast<int>(deviceWidth), -1};
+    SetStatusWidths(STATUS_FIELD_COUNT, widths);
+    actionProgress = new ActionProgress(GetStatusBar(), STATUS_ACTION);
     config->Write("/Main/StatusWidthProgrammer", programmerWidth);
     config->Write("/Main/StatusWidthDevice", deviceWidth);
 }
@@ -182,7 +193,7 @@ void MainFrame::BuildMenus() {
 void MainFrame::SelectDevice(int i) {
     currentDevice = devices[static_cast<std::size_t>(i)];
     deviceMenu->Check(ID_FIRST_DEVICE + i, true);
-    SetStatusText(currentDevice->GetName(), 2);
+    SetStatusText(currentDevice->GetName(), STATUS_DEVICE);
     currentDevice->Attach(this, config, actionMenu, windowMenu, library);
 
     boundMemoryCount = currentDevice->GetMemoryCount();
@@ -204,7 +215,9 @@ void MainFrame::SelectDevice(int i) {
 }
 
 void MainFrame::DeselectDevice() {
-    SetStatusText(wxEmptyString, 2);
+    SetStatusText(wxEmptyString, STATUS_DEVICE);
+    // The last outcome was the old chip's.
+    actionProgress->ClearOutcome();
     if (boundMemoryCount > 0)
         Unbind(wxEVT_MENU, &MainFrame::OnToggleMemoryWindow, this, ID_FIRST_MEMORY,
                ID_FIRST_MEMORY + boundMemoryCount - 1);
@@ -246,14 +259,14 @@ void MainFrame::RefreshProgrammerList() {
         wxMenuItem* item = programmerMenu->FindItem(ID_FIRST_PROGRAMMER + static_cast<int>(i));
         if (programmerSerials[i] == library->programmerSN && !found) {
             item->Check(true);
-            SetStatusText(item->GetItemLabelText(), 1);
+            SetStatusText(item->GetItemLabelText(), STATUS_PROGRAMMER);
             found = true;
         }
     }
     wxMenuItem* defaultItem = programmerMenu->FindItem(ID_DEFAULT_PROGRAMMER);
     if (!found) {
         defaultItem->Check(true);
-        SetStatusText(defaultItem->GetItemLabelText(), 1);
+        SetStatusText(defaultItem->GetItemLabelText(), STATUS_PROGRAMMER);
         if (library->programmerSN != -1)
             currentDevice->Log(wxString::Format(
                 "Warning: programmer S/N %06X not found, switching to \"Default\".", library->programmerSN));
@@ -262,10 +275,17 @@ void MainFrame::RefreshProgrammerList() {
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
-    // Closing while an action runs stops it; the box is closed before the window.
+    // The action runs beneath this handler: the window can close only once it
+    // has ended, and after a Yes it stops at its next block, the box closed,
+    // and OnAction closes the window then.
     if (actionProgress->IsRunning() && event.CanVeto()) {
-        actionProgress->RequestStop();
         event.Veto();
+        if (closeAfterAction) return;
+        wxMessageDialog question(this, "Stop the running action and quit?", "Quit",
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (question.ShowModal() != wxID_YES) return;
+        closeAfterAction = true;
+        actionProgress->RequestStop();
         return;
     }
     if (event.CanVeto() && !ConfirmLeavingChanges(this, currentDevice)) {
@@ -383,12 +403,18 @@ void MainFrame::OnSelectProgrammer(wxCommandEvent& event) {
         library->programmerSN = -1;
     else
         library->programmerSN = programmerSerials[static_cast<std::size_t>(id - ID_FIRST_PROGRAMMER)];
-    if (wxMenuItem* item = programmerMenu->FindItem(id)) SetStatusText(item->GetItemLabelText(), 1);
+    if (wxMenuItem* item = programmerMenu->FindItem(id))
+        SetStatusText(item->GetItemLabelText(), STATUS_PROGRAMMER);
 }
 
 void MainFrame::OnAction(wxCommandEvent& event) {
     const std::size_t i = static_cast<std::size_t>(event.GetId() - ID_FIRST_ACTION);
     if (i < currentDevice->actionHandlers.size()) currentDevice->actionHandlers[i]();
+    if (closeAfterAction && !actionProgress->IsRunning()) {
+        closeAfterAction = false;
+        // Not from inside the handler of a button that closing destroys.
+        CallAfter([this] { Close(); });
+    }
 }
 
 void MainFrame::OnPropertyChanged(wxPropertyGridEvent& event) {

@@ -76,6 +76,8 @@ class MainFrame : public ToolParentFrame {
     int boundActionCount = 0;
     bool boundBitAliases = false;
     bool started = false;
+    // The user chose to stop the running action and quit.
+    bool closeAfterAction = false;
     wxDECLARE_EVENT_TABLE();
 };
 

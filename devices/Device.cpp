@@ -5,6 +5,7 @@
 #include "Device.h"
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/props.h>
 
 #include "ActionLock.h"
@@ -19,6 +20,13 @@
 
 namespace {
 const char* const imageFileFilter = "Binary files (*.bin)|*.bin|Intel-hex files (*.hex)|*.hex";
+
+// An erase cannot be undone: it is asked about first, No being the default.
+bool ConfirmErase(wxWindow* parent, const wxString& chip) {
+    wxMessageDialog question(parent, "Erase the whole " + chip + "?", "Erase",
+                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    return question.ShowModal() == wxID_YES;
+}
 }  // namespace
 
 Device::Device() : Device(ChipCatalogue::PlainDevice()) {}
@@ -71,6 +79,7 @@ void Device::RunAction(ActionKind kind) {
     ActionProgress* progress = frame ? frame->actionProgress : nullptr;
     // One action at a time, whatever asks for another.
     if (progress && progress->IsRunning()) return;
+    if (kind == ActionKind::Erase && !ConfirmErase(frame, GetName())) return;
     TakeSettings();
     ActionOutcome outcome;
     if (!progress) {
@@ -83,7 +92,7 @@ void Device::RunAction(ActionKind kind) {
         ActionLock lock(frame, {windowMenu}, actionButtons);
         ProgrammerSession session(*library, *this, progress, &progress->Stop());
         outcome = ChipProgrammer(*this, session).Run(kind);
-        progress->Finish();
+        progress->Finish(outcome.ending);
     }
     if (outcome.Succeeded() && (kind == ActionKind::Read || kind == ActionKind::Write))
         MarkEditorsUnchanged();

@@ -94,18 +94,24 @@ void ActionProgress::Start() {
     done = 0;
     filter = std::make_unique<InputFilter>(this);
     cancelButton->Enable();
+    ClearOutcome();
     ShowTask();
     PlaceOverField();
     Show();
     Pump();
 }
 
-void ActionProgress::Finish() {
+void ActionProgress::Finish(const wxString& outcome) {
     // No last look at the input: the log already shows the action's end, and
     // a click that follows it belongs to what comes next.
     filter.reset();
     Hide();
     running = false;
+    statusLine->SetStatusText(outcome, field);
+}
+
+void ActionProgress::ClearOutcome() {
+    statusLine->SetStatusText(wxEmptyString, field);
 }
 
 void ActionProgress::RequestStop() {

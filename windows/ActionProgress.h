@@ -1,10 +1,11 @@
-// The running action in the status line: its task, a gauge and a Cancel
-// button over the message field from Start to Finish. The action runs on the
-// GUI thread and reports its blocks here; at each report the window repaints
-// and takes input, of which only Esc (whichever window has the focus) and the
-// Cancel button act: both ask the action to stop at its next block. Other
-// keys and clicks are swallowed, so nothing can start another action or
-// change what the running one works on.
+// The action field of the status line, a field of its own: while an action
+// runs, its task, a gauge and a Cancel button cover the field, which holds no
+// text then; once the action has ended, the field says how it ended until the
+// next one starts. The action runs on the GUI thread and reports its blocks
+// here; at each report the window repaints and takes input, of which only Esc
+// (whichever window has the focus) and the Cancel button act: both ask the
+// action to stop at its next block. Other keys and clicks are swallowed, so
+// nothing can start another action or change what the running one works on.
 #ifndef BEXIL_ACTION_PROGRESS_H
 #define BEXIL_ACTION_PROGRESS_H
 
@@ -22,14 +23,18 @@ class wxStatusBar;
 
 class ActionProgress : public wxPanel, public ProgressSink {
   public:
-    // Covers the given field of the status line while an action runs.
+    // Owns the given field of the status line.
     ActionProgress(wxStatusBar* statusLine, int field);
     ~ActionProgress() override;
 
-    // An action begins: the line shows and input is limited to Esc and Cancel.
+    // An action begins: the last outcome goes, the gauge shows and input is
+    // limited to Esc and Cancel.
     void Start();
-    // The action ended: input that came meanwhile is dropped, the line hides.
-    void Finish();
+    // The action ended: input that came meanwhile is dropped, the gauge hides
+    // and the field shows the outcome, the action's last log line.
+    void Finish(const wxString& outcome);
+    // Empties the field, when what it says no longer applies.
+    void ClearOutcome();
     bool IsRunning() const { return running; }
 
     const StopRequest& Stop() const { return stop; }

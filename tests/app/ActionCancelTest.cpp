@@ -3,120 +3,31 @@
 // starting meanwhile. The cancel is given when the action itself shows that
 // it runs (its first progress report), and the action is held until the
 // stop has arrived, so the test does not depend on the machine's speed.
-#include <functional>
-#include <memory>
-
 #include <wx/button.h>
-#include <wx/gauge.h>
 #include <wx/menu.h>
-#include <wx/stattext.h>
-#include <wx/timer.h>
+#include <wx/msgdlg.h>
 
 #include "ActionProgress.h"
+#include "ActionShell.h"
 #include "ActionWindow.h"
 #include "Device.h"
+#include "ExpectQuestion.h"
 #include "HexEdit.h"
-#include "MemoryWindow.h"
 #include "RealInput.h"
-#include "ShellFixture.h"
 
 namespace {
-using Bytes = std::vector<unsigned char>;
-
 const char* const kRealTime = "[bench]\nrealtime = true\n";
-
-int Count(const wxString& text, const wxString& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
-// The log's lines without their time stamps.
-std::vector<wxString> LogLines(const wxString& log) {
-    std::vector<wxString> lines;
-    for (const wxString& line : wxSplit(log, '\n'))
-        if (line.length() > 9) lines.push_back(line.Mid(9));
-    return lines;
-}
-
-Bytes Pattern(std::size_t size, unsigned seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + seed * 31 + (i >> 8));
-    return bytes;
-}
 
 enum class Input { Escape, CancelClick };
 
-class ShellCancel : public Shell {
+class ShellCancel : public ActionShell {
   protected:
-    ActionProgress* Progress() const { return frame->actionProgress; }
-    HexEdit* Editor() const { return frame->currentDevice->memoryWindows[0]->hexEdit; }
-    Bytes EditorBytes() const { return Bytes(Editor()->buffer.begin(), Editor()->buffer.end()); }
-    wxButton* Button(const wxString& label) const {
-        for (wxButton* button : frame->currentDevice->actionWindow->buttons)
-            if (button->GetLabel() == label) return button;
-        return nullptr;
-    }
-    wxMenuItem* MenuItem(int id) const { return frame->GetMenuBar()->FindItem(id); }
-
-    // Once the running action has reported that a task of this name moved,
-    // `during` runs while the action waits; the action goes on when its stop
-    // was asked for.
-    void WhenRunning(const wxString& task, std::function<void()> during) {
-        timer = std::make_unique<wxTimer>();
-        timer->Bind(wxEVT_TIMER, [this, task, during](wxTimerEvent&) {
-            ActionProgress* progress = Progress();
-            if (heldAction || !progress->IsRunning() || !progress->IsShownOnScreen()) return;
-            if (!progress->taskText->GetLabel().StartsWith(task) || progress->gauge->GetValue() == 0) return;
-            heldAction = true;
-            timer->Stop();
-            during();
-            stopArrived = PumpUntil([&] { return progress->Stop().IsRequested(); }, 10000);
-        });
-        heldAction = false;
-        stopArrived = false;
-        timer->Start(2);
-    }
     void Cancel(Input input) {
         if (input == Input::Escape)
             Press(WXK_ESCAPE);
         else
             ClickInTheMiddle(Progress()->cancelButton);
     }
-    // Waits for the end of the action that began with the log's `opens`-th OPEN_OK.
-    void WaitForEnd(int opens) {
-        ASSERT_TRUE(PumpUntil(
-            [&] { return !Progress()->IsRunning() && Count(LogText(), "OPEN_OK") >= opens; }, 60000))
-            << LogText();
-        EXPECT_TRUE(heldAction) << "the action ran without a progress report";
-        EXPECT_TRUE(stopArrived) << "the cancel did not arrive";
-    }
-    void ExpectLogEnd(const std::vector<wxString>& end) {
-        const std::vector<wxString> lines = LogLines(LogText());
-        ASSERT_GE(lines.size(), end.size()) << LogText();
-        EXPECT_EQ(std::vector<wxString>(lines.end() - static_cast<std::ptrdiff_t>(end.size()), lines.end()),
-                  end)
-            << LogText();
-    }
-    // Everything usable again, the focus back on the window that had it.
-    void ExpectUsableAgain(wxWindow* focused) {
-        EXPECT_FALSE(Progress()->IsShown());
-        const auto& buttons = frame->currentDevice->actionWindow->buttons;
-        EXPECT_TRUE(PumpUntil([&] { return buttons.front()->IsEnabled(); }, 3000))
-            << "the buttons stay disabled";
-        EXPECT_TRUE(PumpUntil([&] { return HoldsFocus(focused); }, 3000)) << "the focus was not given back";
-        for (wxButton* button : buttons) EXPECT_TRUE(button->IsEnabled());
-        for (int id : {1, 2, 3, 8, 9, 300}) {
-            if (wxMenuItem* item = MenuItem(id)) {
-                EXPECT_TRUE(item->IsEnabled()) << "menu item " << id;
-            }
-        }
-    }
-
-    std::unique_ptr<wxTimer> timer;
-    bool heldAction = false;
-    bool stopArrived = false;
 };
 }  // namespace
 
@@ -215,17 +126,63 @@ TEST_F(ShellCancel, WhileAnActionRunsTheButtonsMenusKeysAndEditorStartOrChangeNo
     ExpectUsableAgain(Editor());
 }
 
-TEST_F(ShellCancel, ClosingTheWindowDuringAnActionStopsItFirst) {
-    UseBench(std::string(kRealTime) + "[box 00A1B2]\nchip = M25P80\nimage = flash.bin\n");
-    WriteConfig("[Main]\nDevice=M25P80\n");
+// Closing the window while a write runs asks first. No: the write goes on to
+// its verified end and the window stays. Yes: the write stops at its next
+// page, the box closed, and then the window closes, asking about the edits
+// that did not reach the chip as any close does.
+TEST_F(ShellCancel, ClosingTheWindowDuringAWriteAsksWhetherToStopAndQuit) {
+    bench.WriteImage("eeprom.bin", Pattern(256, 1));
+    UseBench(std::string(kRealTime) + "[box 00A1B2]\nchip = 24LC02\nimage = eeprom.bin\n");
     Start();
-    WhenRunning("Reading", [&] { frame->Close(); });
-    ClickInTheMiddle(Button("Read"));
-    WaitForEnd(1);
-    ExpectLogEnd({"CLOSE_OK", "Cancelled.", "Read done."});
-    ASSERT_FALSE(wxTopLevelWindows.empty()) << "the window closed under the running action";
-    // With the action over the window closes at the next request.
-    CloseFrame();
+    const wxString question = "Stop the running action and quit?";
+    int asked = 0;
+    auto closeDuringTheWrite = [&](bool holdUntilStop) {
+        const int before = asked;
+        WhenRunning(
+            "Writing",
+            [&, before] {
+                ClickCloseBox(frame);
+                EXPECT_TRUE(PumpUntil([&] { return asked > before; }, 10000)) << "not asked";
+            },
+            holdUntilStop);
+    };
+    Edit(0, "5A", 0x5A);
+    const Bytes written = EditorBytes();
+    closeDuringTheWrite(false);
+    auto writeToTheEnd = [&] {
+        Press(WXK_F5);
+        return PumpUntil([&] { return !Progress()->IsRunning() && LogText().Contains("Verification OK."); },
+                         60000);
+    };
+    bool ended = false;
+    wxTEST_DIALOG(ended = writeToTheEnd(), ExpectQuestion(question, "Quit", wxID_NO, &asked));
+    ASSERT_TRUE(ended) << LogText();
+    EXPECT_TRUE(heldAction) << "the write ran without a progress report";
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Progress()->Stop().IsRequested());
+    EXPECT_EQ(bench.ReadImage("eeprom.bin"), written);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(frame->IsBeingDeleted()) << "the window closed after a No";
+
+    // The last line is among the last pages written: with Yes it never reaches the chip.
+    Press(WXK_END, wxMOD_CONTROL);
+    Press(WXK_HOME);
+    Type("A5");
+    const std::size_t lastLine =
+        static_cast<std::size_t>(255 / Editor()->WordsPerLine() * Editor()->WordsPerLine());
+    ASSERT_TRUE(PumpUntil([&] { return Editor()->buffer[lastLine] == 0xA5; }));
+    closeDuringTheWrite(true);
+    auto writeUntilClosed = [&] {
+        Press(WXK_F5);
+        return PumpUntil([] { return wxTopLevelWindows.empty(); }, 60000);
+    };
+    bool closed = false;
+    wxTEST_DIALOG(closed = writeUntilClosed(), ExpectQuestion(question, "Quit", wxID_YES, &asked),
+                  wxExpectModal<wxMessageDialog>(wxID_NO).Describe("the unsaved changes"));
+    ASSERT_TRUE(closed) << "the window stayed";
     FinishClose();
-    EXPECT_EQ(ConfigValue("/Main/Device"), "M25P80");
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(stopArrived) << "the write was not asked to stop";
+    EXPECT_EQ(bench.ReadImage("eeprom.bin"), written) << "the write went on to its last page";
+    EXPECT_EQ(ConfigValue("/Main/Device"), "24LC02");
 }

@@ -91,11 +91,12 @@ TEST_F(Shell, StatusWidthsAreReadAndWrittenBackAtOnce) {
     UseBench("");
     Start();
     wxStatusBar* status = frame->GetStatusBar();
-    ASSERT_EQ(status->GetFieldsCount(), 3);
+    ASSERT_EQ(status->GetFieldsCount(), 4);
     EXPECT_EQ(status->GetName(), "status_line");
     EXPECT_EQ(status->GetStatusWidth(0), -1);
     EXPECT_EQ(status->GetStatusWidth(1), 100);
     EXPECT_EQ(status->GetStatusWidth(2), 100);
+    EXPECT_EQ(status->GetStatusWidth(3), -1) << "the action field shares the rest with the first";
     EXPECT_EQ(StatusText(2), "24LC02");
     EXPECT_EQ(StatusText(1), "Default");
     config->Flush();

@@ -1,5 +1,6 @@
 #include "RealInput.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,11 +10,15 @@
 #include <set>
 #include <vector>
 
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "HexEdit.h"
 #include "WxTestHarness.h"
+
+// Last: its macros (None, Status, ...) would clash with the headers above.
+#include <X11/Xlib.h>
 
 std::vector<unsigned char> ScreenPixels(const wxRect& area) {
     const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
@@ -84,6 +89,29 @@ void Press(int key, int modifiers) {
 void Type(const wxString& text) {
     wxUIActionSimulator keyboard;
     keyboard.Text(text.utf8_str());
+}
+
+void ClickCloseBox(wxTopLevelWindow* window) {
+    // The window's X window, from the GTK that wx has loaded (the tests are
+    // built without GTK's headers).
+    using GetWindow = void* (*)(void* widget);
+    using GetXid = unsigned long (*)(void* gdkWindow);
+    const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    const auto getXid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    ASSERT_TRUE(getWindow && getXid) << "not GTK on X11";
+    const Window target = getXid(getWindow(window->GetHandle()));
+    // From another client, as a window manager asks a window to close.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XCloseDisplay(display);  // sends it
 }
 
 bool HoldsFocus(wxWindow* window) {

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 class HexEdit;
+class wxTopLevelWindow;
 class wxWindow;
 
 void ClickAt(const wxPoint& screen);
@@ -21,6 +22,8 @@ void ClickByte(HexEdit* editor, int byte);
 // One notch of the mouse wheel towards the user, at the pointer.
 void WheelDown();
 void Press(int key, int modifiers = 0);
+// What a window manager sends when the user clicks the window's close box.
+void ClickCloseBox(wxTopLevelWindow* window);
 void Type(const wxString& text);
 
 // Whether the keyboard focus is in the window or one of its children.

@@ -2,10 +2,12 @@
 // editor, the image and the four bit aliases, and a failed one.
 #include <gtest/gtest.h>
 
+#include <wx/msgdlg.h>
 #include <wx/propgrid/props.h>
 
 #include "DeviceM25P80.h"
 #include "DeviceOnBench.h"
+#include "WxTestHarness.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -81,7 +83,7 @@ TEST(DeviceM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
 }
 
 // Write, Verify and Erase from the device's actions, the verification after
-// a write following its setting.
+// a write following its setting; the erase is confirmed.
 TEST(DeviceM25P80, WriteVerifyAndEraseFromTheActions) {
     DeviceOnBench box(bench, Pattern(chipSize, 8));
     auto& device = box.Attach<DeviceM25P80>();
@@ -96,7 +98,7 @@ TEST(DeviceM25P80, WriteVerifyAndEraseFromTheActions) {
     log = box.TakeLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Verification OK.");
-    box.Run("Erase");
+    wxTEST_DIALOG(box.Run("Erase"), wxExpectModal<wxMessageDialog>(wxID_YES).Describe("the erase question"));
     log = box.TakeLog();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Erase done.");
