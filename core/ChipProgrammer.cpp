@@ -16,6 +16,14 @@ uint32_t WordValue(const unsigned char* slot, int width) {
     return value;
 }
 
+// The bits of a word whose bytes are covered, least significant byte first.
+uint32_t CoveredMask(const DeviceModel& device, std::size_t slot, int width) {
+    uint32_t mask = 0;
+    for (int k = width - 1; k >= 0; --k)
+        mask = (mask << 8) | (device.Covers(slot + static_cast<std::size_t>(k), 1) ? 0xFFu : 0u);
+    return mask;
+}
+
 // Upper-case hexadecimal with at least this many digits.
 wxString Hex(uint32_t value, int digits) {
     wxString text = wxString::Format("%X", value);
@@ -142,8 +150,10 @@ ActionOutcome ChipProgrammer::Verify() {
         for (int w = 0; w < device.GetWordCount(m); ++w) {
             const std::size_t slot = device.SlotOffset(m, w);
             if (!device.Covers(slot, width)) continue;
-            const uint32_t expected = WordValue(&device.data[slot], width);
+            // A byte no file gave is expected as the chip holds it.
             const uint32_t read = WordValue(&device.verifyData[slot], width);
+            const uint32_t mask = CoveredMask(device, slot, width);
+            const uint32_t expected = (WordValue(&device.data[slot], width) & mask) | (read & ~mask);
             if (expected == read) continue;
             outcome.differences.push_back({m, w, width, expected, read});
             if (outcome.differences.size() > loggedDifferences) continue;

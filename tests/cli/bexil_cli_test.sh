@@ -349,6 +349,161 @@ case_interrupt() {
     same_bytes again.bin chip.bin
 }
 
+# Benches where the chip never gives its word: every action ends with 1 and
+# one line that names the box and the first cause, never "done", and the
+# chips keep what they held.
+case_no_success_without_the_chip() {
+    bench "[box 24C002]\nchip = 24LC02\nimage = e.bin\n[box 25F080]\nchip = M25P80\nimage = f.bin\n[box 93C46B]\nchip = 93LC46B\nimage = w.bin\nvdd_max_mv = 3000\n[box 24C00C]\nchip = 24LC02\nimage = slow.bin\nwrite_cycle_us = 100000000\n[box 25F0FF]\nchip = M25P80\nimage = stuck.bin\nstuck_bits = 0x10:0x01\n"
+    pattern 256 1 e.bin
+    pattern 1048576 2 f.bin
+    pattern 128 3 w.bin
+    pattern 256 4 slow.bin
+    pattern 1048576 5 stuck.bin
+    local image
+    for image in e f w slow; do cp $image.bin $image.before; done
+    pattern 256 6 new256.bin
+    pattern 128 7 new128.bin
+    local serial command line kept
+    while IFS='|' read -r serial command line kept; do
+        # shellcheck disable=SC2086
+        expect_exit 1 -p "$serial" $command
+        expect_in err "bexil: $serial: $line"
+        grep -qi "done" err && fail "bexil $command: a line says done"
+        [[ -z $kept ]] || same_bytes "$kept.bin" "$kept.before"
+    done <<'TABLE'
+25F080|write 24LC02 new256.bin --no-verify|write 24LC02 failed: the 24LC02 did not acknowledge page 0x00 (I2C_NACK); the chip was not changed|f
+25F080|write 24LC02 new256.bin|write 24LC02 failed: the 24LC02 did not acknowledge page 0x00 (I2C_NACK); the chip was not changed|f
+24C002|write 93LC46B new128.bin --no-verify|write 93LC46B failed: the 93LC46B did not start writing word 0x00 (no BUSY on DO); the chip was not changed|e
+24C002|read 93LC46B x.bin|read 93LC46B failed: no 93LC46B answered: DO showed no dummy 0 before the data|e
+24C002|verify 93LC46B new128.bin|verify 93LC46B failed: no 93LC46B answered: DO showed no dummy 0 before the data|e
+24C00C|write 24LC02 new256.bin --no-verify|write 24LC02 failed: the 24LC02 did not finish writing page 0x00 within 5 ms; the chip is partly programmed (0 of 32 pages)|
+93C46B|write 93LC46B new128.bin --read-voltage 2.8|write 93LC46B failed: the box could not supply the chip with 3.3 V (POWERON_WRONG_LEVEL); the chip was not changed|w
+25F0FF|erase M25P80|erase M25P80 failed: blank check: address 0x000010 reads 0xFE after the erase|
+TABLE
+    [[ ! -e x.bin ]] || fail "a failed read wrote x.bin"
+    # A box that cannot store the chip's image (a full disk): no file of the
+    # process may grow, and the signal of that is ignored.
+    for command in "erase M25P80" "write M25P80 new256.bin --fill 0 --no-verify"; do
+        [[ $command == write* ]] && srec_cat new256.bin -binary -o new256.hex -intel
+        # shellcheck disable=SC2086
+        (trap '' XFSZ; ulimit -f 1; exec "$program" -p 25F080 ${command/new256.bin/new256.hex} >out 2>err)
+        local status=$?
+        [[ $status -eq 1 ]] || { fail "$command on a box that cannot store: $status"; cat err; }
+        expect_in err "bexil: 25F080: ${command%% *} M25P80 failed: the box did not close as it should (CLOSE_CANNOTCLOSE)"
+        same_bytes f.bin f.before
+    done
+}
+
+# Damaged Intel HEX files never reach the chip: the first problem with its
+# line, how many more there are, and nothing sent to the box.
+case_intel_hex_refused() {
+    bench "[box 24C002]\nchip = 24LC02\nimage = e.bin\n"
+    pattern 256 1 e.bin
+    cp e.bin e.before
+    expect_exit 0 read 24LC02 good.hex
+    # Lines 1 to 16 are the data records, line 17 the end record.
+    local name edit problem
+    while IFS='|' read -r name edit problem; do
+        python3 -c "import sys; lines = open('good.hex', newline='').read().split('\r\n')[:-1]; $edit; \
+open(sys.argv[1], 'w', newline='').write(''.join(l + '\r\n' for l in lines))" "$name.hex"
+        expect_exit 1 -v write 24LC02 "$name.hex"
+        expect_in err "bexil: 24C002: $name.hex $problem; nothing was sent to the box"
+        grep -q OPEN_OK err && fail "$name.hex: the box was opened"
+        same_bytes e.bin e.before
+        expect_exit 1 verify 24LC02 "$name.hex"
+    done <<'TABLE'
+checksum|lines[2] = lines[2][:-2] + ('00' if lines[2][-2:] != '00' else '01')|line 3: the checksum is wrong
+short|lines[1] = lines[1][:21]|line 2: the record is shorter than its byte count
+type|lines[1] = ':0100000611E8'|line 2: an unknown record type
+beyond|lines.insert(16, ':01010000FFFF')|line 17: data beyond the end of the memory (the 24LC02 holds 256 bytes)
+truncated|del lines[8:]|line 9: the file ends without an end record
+blank|lines[3] = ' ' + lines[3]|line 4: not an Intel HEX record
+several|lines[4] = lines[4][:-1] + 'X'; lines.insert(16, ':01010000FFFF'); del lines[-1]|line 5: a character that is no hexadecimal digit, or an odd number of digits, and 2 more problems
+TABLE
+}
+
+# An Intel HEX file that covers part of a chip writes and verifies only its
+# own bytes; the rest of the chip stays as it was, or takes --fill's byte.
+case_partial_image() {
+    bench "[box 25F080]\nchip = M25P80\nimage = f.bin\n[box 24C002]\nchip = 24LC02\nimage = e.bin\n[box 93C46B]\nchip = 93LC46B\nimage = w.bin\n"
+    pattern 1048576 1 f.bin
+    cp f.bin f.before
+    pattern 4096 2 fw.bin
+    srec_cat fw.bin -binary -offset 0x10000 -o fw.hex -intel || fail "srec_cat"
+    expect_exit 0 -p 25F080 write M25P80 fw.hex
+    expect_in err "bexil: 25F080: fw.hex covers 4096 of the M25P80's 1048576 bytes"
+    srec_cat f.before -binary -exclude 0x10000 0x11000 fw.bin -binary -offset 0x10000 -o expected.bin -binary
+    expect_exit 0 -p 25F080 read M25P80 whole.bin
+    same_bytes whole.bin expected.bin
+    expect_exit 0 -p 25F080 verify M25P80 fw.hex
+    expect_in err "covers 4096 of the M25P80's 1048576 bytes"
+    expect_exit 0 -p 25F080 write M25P80 fw.hex --fill 0xFF
+    srec_cat fw.bin -binary -offset 0x10000 -fill 0xFF 0 0x100000 -o filled.bin -binary
+    expect_exit 0 -p 25F080 read M25P80 whole.bin
+    same_bytes whole.bin filled.bin
+    expect_exit 2 -p 25F080 write M25P80 fw.hex --fill 256
+    # The 24LC02: a run across a page boundary (0x06 to 0x0A).
+    pattern 256 3 e.bin
+    cp e.bin e.before
+    printf '\x11\x22\x33\x44\x55' >run.bin
+    srec_cat run.bin -binary -offset 6 -o run.hex -intel
+    expect_exit 0 -p 24C002 write 24LC02 run.hex
+    srec_cat e.before -binary -exclude 6 11 run.bin -binary -offset 6 -o expected.bin -binary
+    same_bytes e.bin expected.bin
+    # The 93LC46B: a half-covered word takes its other byte from the chip.
+    pattern 128 4 w.bin
+    cp w.bin w.before
+    printf '\xAB\xCD\xEF' >odd.bin
+    srec_cat odd.bin -binary -offset 5 -o odd.hex -intel
+    expect_exit 0 -p 93C46B write 93LC46B odd.hex
+    srec_cat w.before -binary -exclude 5 8 odd.bin -binary -offset 5 -o expected.bin -binary
+    same_bytes w.bin expected.bin
+    expect_exit 0 -p 93C46B verify 93LC46B odd.hex
+}
+
+# SIGTERM and SIGHUP stop a read as the first Ctrl+C does: the box closed,
+# no file, exit 1.
+case_signals() {
+    bench "[bench]\nrealtime = true\n[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n"
+    pattern 1048576 9 chip.bin
+    local signal status
+    for signal in TERM HUP; do
+        "$program" -v read M25P80 new.bin >out 2>err &
+        local pid=$!
+        for _ in $(seq 600); do grep -q 'Reading 1048576 bytes' err && break; sleep 0.02; done
+        grep -q 'Reading 1048576 bytes' err || fail "the read did not start"
+        kill -"$signal" "$pid"
+        wait "$pid"
+        status=$?
+        [[ $status -eq 1 ]] || { fail "SIG$signal: the read ended with $status"; sed 's/^/  stderr: /' err; }
+        expect_in err "bexil: 00A1B2: read M25P80 cancelled"
+        expect_in err "CLOSE_OK"
+        [[ ! -e new.bin ]] || fail "SIG$signal: the read left new.bin"
+    done
+    expect_exit 0 read M25P80 again.bin
+    same_bytes again.bin chip.bin
+}
+
+# The output path is checked before the chip is read.
+case_output_path() {
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n"
+    pattern 256 1 chip.bin
+    echo "kept" >locked.bin
+    chmod 0444 locked.bin
+    expect_exit 1 -v read 24LC02 locked.bin
+    expect_in err "bexil: 00A1B2: cannot write locked.bin: locked.bin is read-only (--force replaces it)"
+    grep -q OPEN_OK err && fail "the chip was read for a path that cannot take it"
+    [[ $(cat locked.bin) == kept ]] || fail "a read-only file was replaced"
+    expect_exit 0 read 24LC02 locked.bin --force
+    same_bytes locked.bin chip.bin
+    mkdir folder.bin
+    expect_exit 1 read 24LC02 folder.bin
+    expect_in err "folder.bin is not a regular file"
+    expect_exit 1 -v read 24LC02 missing/x.bin
+    expect_in err "cannot write missing/x.bin: the folder missing: No such file or directory"
+    grep -q OPEN_OK err && fail "the chip was read for a missing folder"
+}
+
 # What bexil links: no GUI toolkit; and the library it binds is the one beside it.
 case_binding() {
     ldd "$program" >libs || fail "ldd"
