@@ -48,14 +48,14 @@ TEST_F(ShellCancel, EscAndCancelStopTheFlashReadAndLeaveEditorAndImageAsTheyWere
         });
         ClickInTheMiddle(Button("Read"));
         WaitForEnd(++opens);
-        ExpectLogEnd({"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Cancelled.", "Read done."});
+        ExpectLogEnd({"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Read cancelled."});
         EXPECT_TRUE(EditorBytes() == editor);
         EXPECT_TRUE(device->data == image);
         ExpectUsableAgain(Button("Read"));
     }
     // The box was closed: the next read opens it and reads the whole chip.
     Press(WXK_F6);
-    ASSERT_TRUE(PumpUntil([&] { return Count(LogText(), "Read done.") == 3; }, 60000)) << LogText();
+    ASSERT_TRUE(PumpUntil([&] { return Count(LogText(), "Read done.") == 1; }, 60000)) << LogText();
     ExpectLogEnd({"OPEN_OK", "SetGPIOAnswer: OK", "SetActiveLED: OK", "PoweronVdd: POWERON_OK",
                   "Reading 1048576 bytes ...", "SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK",
                   "Read done."});
@@ -76,7 +76,8 @@ TEST_F(ShellCancel, EscAndCancelStopTheEepromWriteBeforeItsVerify) {
         WhenRunning("Writing", [&] { Cancel(input); });
         ClickInTheMiddle(Button("Write"));
         WaitForEnd(++opens);
-        ExpectLogEnd({"SetGPIOAnswer: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Cancelled.", "Write done."});
+        ExpectLogEnd({"I2CSetSpeed: OK", "CLOSE_OK",
+                      "Write cancelled after 1 of 32 pages: the chip is partly programmed."});
         EXPECT_EQ(Count(LogText(), "OPEN_OK"), opens) << "the verification ran";
         EXPECT_TRUE(EditorBytes() == typed);
         EXPECT_TRUE(device->FileImage() == typed);
@@ -117,7 +118,7 @@ TEST_F(ShellCancel, WhileAnActionRunsTheButtonsMenusKeysAndEditorStartOrChangeNo
     });
     Press(WXK_F6);
     WaitForEnd(1);
-    ExpectLogEnd({"CLOSE_OK", "Cancelled.", "Read done."});
+    ExpectLogEnd({"CLOSE_OK", "Read cancelled."});
     EXPECT_TRUE(EditorBytes() == editor) << "the editor changed during the read";
     // Input given during the action is not kept for later either.
     Pump(300);
