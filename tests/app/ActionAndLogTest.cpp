@@ -12,6 +12,7 @@
 
 #include "ActionWindow.h"
 #include "Device.h"
+#include "ExpectMessageBox.h"
 #include "HexEdit.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
@@ -39,22 +40,6 @@ class ExpectFileChoice : public wxExpectModalBase<wxFileDialog, ExpectFileChoice
 
   private:
     wxString chosen;
-};
-
-class ExpectErrorBox : public wxExpectModalBase<wxMessageDialog, ExpectErrorBox> {
-  public:
-    ExpectErrorBox(const wxString& text, const wxString& caption) : message(text), title(caption) {}
-
-  protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        EXPECT_EQ(box->GetMessage(), message);
-        EXPECT_EQ(box->GetTitle(), title);
-        EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_ERROR);
-        return wxID_OK;
-    }
-
-  private:
-    wxString message, title;
 };
 
 // The log without its time stamps.

@@ -187,9 +187,9 @@ TEST(DeviceFiles, ADamagedIntelHexFileLoadsAndSaysWhatWasWrong) {
         } else {
             bool loaded = false;
             wxTEST_DIALOG(loaded = device.LoadIntelHex(path),
-                          ExpectWarningBox("The file was loaded, but it has problems: " + c.problems +
+                          ExpectMessageBox("The file was loaded, but it has problems: " + c.problems +
                                                ".\nCheck the memory before writing it.\n" + path,
-                                           "Open"));
+                                           "Open", wxICON_WARNING));
             EXPECT_TRUE(loaded);
             expected.push_back("The file was loaded with problems: " + c.problems + ".");
         }

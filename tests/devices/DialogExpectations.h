@@ -7,44 +7,8 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include "ExpectMessageBox.h"
 #include "WxTestHarness.h"
-
-// An error box with exactly this message and caption, answered with OK.
-class ExpectErrorBox : public wxExpectModalBase<wxMessageDialog, ExpectErrorBox> {
-  public:
-    ExpectErrorBox(const wxString& expectedMessage, const wxString& expectedCaption)
-        : message(expectedMessage), caption(expectedCaption) {}
-
-  protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        EXPECT_EQ(dialog->GetMessage(), message);
-        EXPECT_EQ(dialog->GetTitle(), caption);
-        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxICON_ERROR);
-        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxOK);
-        return wxID_OK;
-    }
-
-  private:
-    wxString message, caption;
-};
-
-// A warning box with exactly this message and caption, answered with OK.
-class ExpectWarningBox : public wxExpectModalBase<wxMessageDialog, ExpectWarningBox> {
-  public:
-    ExpectWarningBox(const wxString& expectedMessage, const wxString& expectedCaption)
-        : message(expectedMessage), caption(expectedCaption) {}
-
-  protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        EXPECT_EQ(dialog->GetMessage(), message);
-        EXPECT_EQ(dialog->GetTitle(), caption);
-        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxICON_WARNING);
-        return wxID_OK;
-    }
-
-  private:
-    wxString message, caption;
-};
 
 // A file dialog with this title, confirmed with the path and filter. The GTK
 // chooser reports the path only after it has processed the selection, and a
