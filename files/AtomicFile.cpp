@@ -3,36 +3,41 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace {
 constexpr int maximumLinks = 40;
+// The longest name a folder entry may have (NAME_MAX on Linux), and what a
+// temporary name adds to the file's: ".part-", a process number of up to ten
+// digits, "-" and six unique characters, with the leading dot.
+constexpr std::size_t longestName = 255;
+constexpr std::size_t temporaryExtra = 1 + 6 + 10 + 1 + 6;
 
-// The file a path names: symbolic links are followed, however many, to the
-// name that is replaced. A dangling link names its (missing) target.
-std::filesystem::path TargetOf(std::filesystem::path path, int& failure) {
-    for (int hops = 0; hops < maximumLinks; ++hops) {
-        std::error_code failed;
-        if (!std::filesystem::is_symlink(path, failed)) return path;
-        const std::filesystem::path next = std::filesystem::read_symlink(path, failed);
-        if (failed) {
-            failure = failed.value();
-            return {};
-        }
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    failure = ELOOP;
-    return {};
+std::string FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path().string() : std::string(".");
 }
 
-std::string FolderOf(const std::filesystem::path& target) {
-    return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+// Sticky and writable by everyone: other users may plant names here.
+bool SharedFolder(const struct stat& folder) {
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+// A name in the folder that this user may take: anywhere but in a shared
+// folder only when it belongs to this user or to the folder's owner.
+bool Trusted(const struct stat& folder, uid_t owner) {
+    return !SharedFolder(folder) || owner == geteuid() || owner == folder.st_uid;
+}
+
+// The file's name as it appears in its temporaries: cut short so that a
+// temporary name is never too long where the file's own name is not.
+std::string TemporaryStem(const std::string& fileName) {
+    return fileName.substr(0, longestName - temporaryExtra);
 }
 
 bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
@@ -59,7 +64,7 @@ bool ProcessIsGone(long pid) {
 // number in the name is not alive (a killed program never renamed it). Only
 // regular files of this user are removed.
 void RemoveAbandonedTemporaries(const std::string& folder, const std::string& fileName) {
-    const std::string marker = "." + fileName + ".part-";
+    const std::string marker = "." + TemporaryStem(fileName) + ".part-";
     DIR* directory = opendir(folder.c_str());
     if (!directory) return;
     while (const dirent* entry = readdir(directory)) {
@@ -92,7 +97,103 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 std::string TemporaryPrefix(const std::string& fileName) {
-    return "." + fileName + ".part-" + std::to_string(getpid()) + "-";
+    return "." + TemporaryStem(fileName) + ".part-" + std::to_string(getpid()) + "-";
+}
+
+bool ResolveTarget(const std::string& path, Links links, FileTarget& target, std::string& error) {
+    std::filesystem::path current(path);
+    for (int hops = 0;; ++hops) {
+        struct stat status {};
+        if (lstat(current.c_str(), &status) != 0) {
+            if (errno != ENOENT) {
+                error = std::strerror(errno);
+                return false;
+            }
+            // A new file (a dangling link names its missing target).
+            target = FileTarget{current.string(), false, {}};
+            return true;
+        }
+        struct stat folder {};
+        if (stat(FolderOf(current).c_str(), &folder) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (S_ISLNK(status.st_mode)) {
+            if (links == Links::REFUSE) {
+                error = "Is a symbolic link";
+                return false;
+            }
+            if (!Trusted(folder, status.st_uid)) {
+                error = "Not following a symbolic link of another user in a shared folder";
+                return false;
+            }
+            if (hops >= maximumLinks) {
+                error = std::strerror(ELOOP);
+                return false;
+            }
+            std::error_code failed;
+            const std::filesystem::path next = std::filesystem::read_symlink(current, failed);
+            if (failed) {
+                error = std::strerror(failed.value());
+                return false;
+            }
+            current = next.is_absolute() ? next : current.parent_path() / next;
+            continue;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            error = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+            return false;
+        }
+        if (!Trusted(folder, status.st_uid)) {
+            error = "Not replacing a file of another user in a shared folder";
+            return false;
+        }
+        target = FileTarget{current.string(), true, status};
+        return true;
+    }
+}
+
+int CreateTemporaryBeside(const FileTarget& target, std::string& temporary, std::string& error) {
+    const std::filesystem::path path(target.path);
+    const std::string folder = FolderOf(path);
+    RemoveAbandonedTemporaries(folder, path.filename().string());
+    temporary = folder + "/" + TemporaryPrefix(path.filename().string()) + "XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) error = std::strerror(errno);
+    return fd;
+}
+
+bool MatchPermissions(int fd, const FileTarget& target) {
+    if (target.exists) {
+        // Only the owner may keep; a user saving another's file becomes its owner.
+        (void)fchown(fd, target.status.st_uid, target.status.st_gid);
+    }
+    return fchmod(fd, target.exists ? (target.status.st_mode & 07777) : NewFileMode()) == 0;
+}
+
+bool PutInPlace(const std::string& temporary, const FileTarget& target, std::string& error) {
+    int result = 0;
+    if (target.exists) {
+        result = rename(temporary.c_str(), target.path.c_str());
+    } else {
+        // Whatever took the name since it was found free is left alone.
+        result = renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system without the flag: a hard link fails as well on a
+            // taken name; one without links either has no owners to tell apart.
+            result = link(temporary.c_str(), target.path.c_str());
+            if (result == 0)
+                unlink(temporary.c_str());
+            else if (errno == EPERM || errno == EOPNOTSUPP)
+                result = rename(temporary.c_str(), target.path.c_str());
+        }
+    }
+    if (result != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    SyncFolder(FolderOf(std::filesystem::path(target.path)));
+    return true;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
@@ -102,40 +203,15 @@ bool WriteFileAtomically(const std::string& path, const std::vector<unsigned cha
 
 bool WriteFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size,
                          std::string& error) {
-    int failure = 0;
-    const std::filesystem::path target = TargetOf(path, failure);
-    if (failure) {
-        error = std::strerror(failure);
-        return false;
-    }
-    struct stat existing {};
-    const bool replacing = stat(target.c_str(), &existing) == 0;
-    if (replacing && !S_ISREG(existing.st_mode)) {
-        error = S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-        return false;
-    }
-    const std::string folder = FolderOf(target);
-    RemoveAbandonedTemporaries(folder, target.filename().string());
-    std::string temporary = folder + "/" + TemporaryPrefix(target.filename().string()) + "XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool done = WriteAll(fd, bytes, size);
-    if (done && replacing) {
-        // Only the owner may keep; a user saving another's file becomes its owner.
-        (void)fchown(fd, existing.st_uid, existing.st_gid);
-    }
-    done = done && fchmod(fd, replacing ? (existing.st_mode & 07777) : NewFileMode()) == 0;
+    FileTarget target;
+    if (!ResolveTarget(path, Links::FOLLOW, target, error)) return false;
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(target, temporary, error);
+    if (fd < 0) return false;
     // The bytes must be on the disk before the name points at them.
-    done = done && fsync(fd) == 0;
-    failure = done ? 0 : errno;
+    bool done = WriteAll(fd, bytes, size) && MatchPermissions(fd, target) && fsync(fd) == 0;
+    int failure = done ? 0 : errno;
     if (close(fd) != 0 && done) {
-        done = false;
-        failure = errno;
-    }
-    if (done && rename(temporary.c_str(), target.c_str()) != 0) {
         done = false;
         failure = errno;
     }
@@ -144,6 +220,9 @@ bool WriteFileAtomically(const std::string& path, const unsigned char* bytes, st
         error = std::strerror(failure ? failure : EIO);
         return false;
     }
-    SyncFolder(folder);
+    if (!PutInPlace(temporary, target, error)) {
+        unlink(temporary.c_str());
+        return false;
+    }
     return true;
 }

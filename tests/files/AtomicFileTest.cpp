@@ -1,4 +1,5 @@
-// Files written whole or not at all.
+// Files written whole or not at all, and never through what another user
+// planted in a shared folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "AnotherUser.h"
 #include "AtomicFile.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
@@ -181,4 +183,79 @@ TEST(AtomicFile, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
                 now == std::string(replacement.begin(), replacement.end()));
     ASSERT_TRUE(WriteFileAtomically(path, {7}, error)) << error;
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"image.bin"});
+}
+
+// A name as long as a folder entry may be is written too, though its
+// temporary's name is cut short.
+TEST(AtomicFile, ANameOfAnyLengthIsWritten) {
+    TempFolder folder;
+    for (const std::size_t length : {std::size_t{230}, std::size_t{236}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(folder.File(name), {1, 2}, error)) << error;
+        ASSERT_TRUE(WriteFileAtomically(folder.File(name), {3}, error)) << error;
+        EXPECT_EQ(ReadWholeFile(folder.File(name)), "\x03");
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{name});
+        std::filesystem::remove(folder.File(name));
+    }
+}
+
+// In a sticky folder everybody may write to, what another user planted is
+// never taken: not a link (to a file of ours or to a new name in a folder of
+// ours), not a file of theirs, not a name they took while we wrote. What is
+// ours, or the folder owner's, is.
+TEST(AtomicFile, WhatAnotherUserPlantsInASharedFolderIsNeverTaken) {
+    if (!CanActAsAnotherUser()) GTEST_SKIP() << WHY_NO_OTHER_USER;
+    TempFolder shared, own;
+    ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
+    ASSERT_EQ(chmod(own.Path().c_str(), 0700), 0);
+    WriteWholeFile(own.File("secret.bin"), "secret");
+    ASSERT_EQ(chmod(own.File("secret.bin").c_str(), 0600), 0);
+    ASSERT_TRUE(AsAnotherUser([&] {
+        return symlink(own.File("secret.bin").c_str(), shared.File("dump.bin").c_str()) == 0 &&
+               symlink(own.File("made.bin").c_str(), shared.File("new.bin").c_str()) == 0 &&
+               (WriteWholeFile(shared.File("theirs.bin"), "theirs"), true);
+    }));
+
+    struct Case {
+        std::string name, reason;
+    };
+    const std::vector<Case> cases = {
+        {"dump.bin", "Not following a symbolic link of another user in a shared folder"},
+        {"new.bin", "Not following a symbolic link of another user in a shared folder"},
+        {"theirs.bin", "Not replacing a file of another user in a shared folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(shared.File(c.name), {'x'}, error));
+        EXPECT_EQ(error, c.reason);
+    }
+    EXPECT_EQ(ReadWholeFile(own.File("secret.bin")), "secret");
+    EXPECT_FALSE(std::filesystem::exists(own.File("made.bin")));
+    EXPECT_EQ(ReadWholeFile(shared.File("theirs.bin")), "theirs");
+
+    // A name free when the write began and taken before it ended.
+    FileTarget target;
+    std::string error, temporary;
+    ASSERT_TRUE(ResolveTarget(shared.File("late.bin"), Links::FOLLOW, target, error)) << error;
+    EXPECT_FALSE(target.exists);
+    const int fd = CreateTemporaryBeside(target, temporary, error);
+    ASSERT_GE(fd, 0) << error;
+    close(fd);
+    ASSERT_TRUE(AsAnotherUser([&] { return WriteWholeFile(shared.File("late.bin"), "theirs"), true; }));
+    EXPECT_FALSE(PutInPlace(temporary, target, error));
+    EXPECT_EQ(error, "File exists");
+    unlink(temporary.c_str());
+    EXPECT_EQ(ReadWholeFile(shared.File("late.bin")), "theirs");
+
+    // Our own link, and a new name, are written as anywhere else.
+    std::filesystem::create_symlink(own.File("mine.bin"), shared.File("mine-link.bin"));
+    ASSERT_TRUE(WriteFileAtomically(shared.File("mine-link.bin"), {'m'}, error)) << error;
+    EXPECT_EQ(ReadWholeFile(own.File("mine.bin")), "m");
+    ASSERT_TRUE(WriteFileAtomically(shared.File("fresh.bin"), {'f'}, error)) << error;
+    EXPECT_EQ(ReadWholeFile(shared.File("fresh.bin")), "f");
+    EXPECT_EQ(Names(shared.Path()), (std::vector<std::string>{"dump.bin", "fresh.bin", "late.bin",
+                                                              "mine-link.bin", "new.bin", "theirs.bin"}));
 }
