@@ -34,8 +34,8 @@ struct BoxConfig {
 struct BenchConfig {
     std::vector<BoxConfig> boxes;
     std::string tracePath;
+    int traceLine = 0;  // line of the trace key, for messages
     bool realtime = false;
-    std::string identity;  // names the bench for the cross-process box locks
 };
 
 }  // namespace sim

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "RegularFile.h"
 
 namespace sim {
 
@@ -180,6 +181,7 @@ class Parser {
         if (key == "trace") {
             if (value.empty()) return problem = "trace needs a path", false;
             config_.tracePath = Resolve(folder_, value);
+            config_.traceLine = currentLine;
             return true;
         }
         if (key == "realtime") {
@@ -305,21 +307,35 @@ bool ParseBench(const std::string& text, const std::string& folder, BenchConfig&
 }
 
 bool ReadBenchFile(const std::string& path, BenchConfig& config, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read bench file '" + path + "': " + std::strerror(errno);
+    // Only a regular file is read: a FIFO would block every command, a
+    // device such as /dev/zero would never end.
+    RegularFile file(path);
+    if (!file.Good()) {
+        error = "cannot read bench file '" + path + "': " + file.Error();
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ParseBench(text.str(), FolderOf(path), config, error)) {
+    if (file.Size() > LARGEST_BENCH_FILE) {
+        error = "cannot read bench file '" + path + "': it has " + std::to_string(file.Size()) +
+                " bytes, more than a bench (" + std::to_string(LARGEST_BENCH_FILE) + " at most)";
+        return false;
+    }
+    std::string text(static_cast<std::size_t>(file.Size()), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const long n = file.Read(text.data() + got, text.size() - got);
+        if (n < 0) {
+            error = "cannot read bench file '" + path + "': " + file.Error();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    if (!ParseBench(text, FolderOf(path), config, error)) {
         error = "bench file '" + path + "' " + error;
         config = BenchConfig{};
         return false;
     }
-    char* canonical = ::realpath(path.c_str(), nullptr);
-    config.identity = canonical ? canonical : path;
-    std::free(canonical);
     return true;
 }
 

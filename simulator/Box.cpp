@@ -1,8 +1,12 @@
 #include "Box.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "ChipFactory.h"
 #include "ImageFile.h"
@@ -19,9 +23,8 @@ constexpr int CURRENT_LIMIT_MAXIMUM_UA = 200000;
 constexpr int VPP_CURRENT_LIMIT_UA = 50000;
 }  // namespace
 
-Box::Box(const BoxConfig& config, const std::string& benchIdentity, VirtualClock& clock)
+Box::Box(const BoxConfig& config, VirtualClock& clock)
     : config_(config),
-      lock_(benchIdentity, config.serial),
       chip_(MakeChip(config.chip, config.serial)),
       bus_(clock),
       shifter_(bus_),
@@ -68,6 +71,46 @@ bool Box::CheckImage(std::string& error) {
     return true;
 }
 
+bool Box::LockImage(std::string& error) {
+    imageMade_ = false;
+    struct stat made {};  // the file this session made, if any
+    std::string problem;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        switch (lock_.Take(config_.imagePath, problem)) {
+            case ImageLock::Result::TAKEN: {
+                // Only the very file made here: another program may have
+                // written the image since.
+                struct stat locked {};
+                imageMade_ = made.st_ino != 0 && ::fstat(lock_.Descriptor(), &locked) == 0 &&
+                             locked.st_dev == made.st_dev && locked.st_ino == made.st_ino;
+                return true;
+            }
+            case ImageLock::Result::BUSY:
+                return false;  // another program has the chip: nothing to report
+            case ImageLock::Result::FAILED:
+                break;
+        }
+        if (problem != std::strerror(ENOENT)) break;
+        // A missing image is the chip as made (erased, or the default
+        // bench's first contents): written so that there is a file to lock,
+        // and removed again if the session leaves it as it is.
+        std::vector<uint8_t> initial = config_.initialContents.empty()
+                                           ? MakeChip(config_.chip, config_.serial)->Memory()
+                                           : config_.initialContents;
+        initial.resize(ChipImageSize(config_.chip.kind), 0xFF);
+        std::string writeError;
+        if (WriteImageFileAtomically(config_.imagePath, initial, writeError)) {
+            if (::stat(config_.imagePath.c_str(), &made) != 0) made = {};
+        } else if (writeError != std::strerror(EEXIST)) {
+            // (Another program may have made it meanwhile, with the same contents.)
+            error = "cannot create image '" + config_.imagePath + "': " + writeError;
+            return false;
+        }
+    }
+    error = "cannot read image '" + config_.imagePath + "': " + problem;
+    return false;
+}
+
 bool Box::LoadImage(std::string& error) {
     if (!chip_) return true;
     if (config_.imagePath.empty()) {
@@ -76,31 +119,23 @@ bool Box::LoadImage(std::string& error) {
         imageLoaded_ = true;
         return true;
     }
-    // Straight into the chip: a read that fails leaves the box closed, and the
-    // next open reads the file again.
+    // Under the image's lock the file is the one truth: what another program
+    // wrote since is what the chip holds now. Straight into the chip: a read
+    // that fails leaves the box closed, and the next open reads the file again.
+    if (!LockImage(error)) return false;
     std::string problem;
-    switch (const ImageRead result = ReadImageFile(config_.imagePath, ChipImageSize(config_.chip.kind),
-                                                   chip_->MemoryForLoading(), problem)) {
-        case ImageRead::OK:
-            return true;
-        case ImageRead::MISSING:
-            // Another program may have removed it since: the chip starts over, as made.
-            chip_->LoadMemory(config_.initialContents.empty()
-                                  ? MakeChip(config_.chip, config_.serial)->Memory()
-                                  : config_.initialContents);
-            return true;
-        case ImageRead::WRONG_SIZE:
-        case ImageRead::FAILED:
-            error = ImageProblem(result, problem);
-            return false;
-    }
+    const ImageRead result = ReadImageFrom(lock_.Descriptor(), ChipImageSize(config_.chip.kind),
+                                           chip_->MemoryForLoading(), problem);
+    if (result == ImageRead::OK) return true;
+    lock_.Release();
+    error = ImageProblem(result, problem);
     return false;
 }
 
 bool Box::SaveImage() {
     if (!chip_ || config_.imagePath.empty() || !chip_->MemoryChanged()) return true;
-    std::string error;
-    if (WriteImageFileAtomically(config_.imagePath, chip_->Memory(), error)) {
+    std::string error = std::strerror(EACCES);
+    if (lock_.Writable() && WriteImageFileAtomically(config_.imagePath, chip_->Memory(), error)) {
         chip_->MarkMemorySaved();
         return true;
     }
@@ -123,15 +158,8 @@ void Box::Vanish() {
     Close();
 }
 
-bool Box::Open(VcdTrace* trace, std::string& error) {
-    // Under the box's lock, the file is the one truth: what another program
-    // wrote since is what the chip holds now.
-    if (!lock_.TryAcquire(error)) return false;
-    if (!LoadImage(error)) {
-        lock_.Release();
-        return false;
-    }
-    bus_.AttachTrace(trace);
+bool Box::Open(std::string& error) {
+    if (!LoadImage(error)) return false;
     shifter_.Reset();
     i2c_.Reset();
     led_ = 0;
@@ -143,8 +171,13 @@ bool Box::Close() {
     bus_.Reset();
     bus_.AttachTrace(nullptr);
     // Written back before the lock goes, so the next program reads it.
+    const bool changed = chip_ && chip_->MemoryChanged();
     const bool saved = SaveImage();
-    lock_.Release();
+    if (imageMade_ && !changed)
+        lock_.RemoveAndRelease();  // reading a missing image leaves it missing
+    else
+        lock_.Release();
+    imageMade_ = false;
     return saved;
 }
 

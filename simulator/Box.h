@@ -12,10 +12,10 @@
 
 #include "AnswerCode.h"
 #include "BenchConfig.h"
-#include "BoxLock.h"
 #include "Chip.h"
 #include "I2CEngine.h"
 #include "ImageFile.h"
+#include "ImageLock.h"
 #include "OneWireEngine.h"
 #include "PinBus.h"
 #include "ShiftEngine.h"
@@ -27,7 +27,7 @@ class VcdTrace;
 
 class Box {
   public:
-    Box(const BoxConfig& config, const std::string& benchIdentity, VirtualClock& clock);
+    Box(const BoxConfig& config, VirtualClock& clock);
     ~Box();
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
@@ -46,10 +46,13 @@ class Box {
     long AnswersBeforeUnplug() const;
     void Vanish();
 
-    // Takes the box's cross-process lock and loads the chip's image; false
-    // with the reason when another program holds the box or the image
-    // cannot be read (the box stays closed).
-    bool Open(VcdTrace* trace, std::string& error);
+    // Takes the chip image's lock and loads the image (made first when it is
+    // missing); false with the reason when the image cannot be read, and
+    // false with no reason when another program holds it (the box stays
+    // closed).
+    bool Open(std::string& error);
+    // The trace the pins are shown to while the box is open (none: nullptr).
+    void AttachTrace(VcdTrace* trace) { bus_.AttachTrace(trace); }
     // Writes a changed image back, then lets the box go; false when the
     // image could not be stored (the reason is on standard error): the chip
     // then keeps what it held before this session.
@@ -80,11 +83,13 @@ class Box {
   private:
     int ChipDrawMilliamperes() const;
     bool LoadImage(std::string& error);
+    // Takes the image file's lock, making the file first when it is missing.
+    bool LockImage(std::string& error);
     bool SaveImage();
     std::string ImageProblem(ImageRead result, const std::string& error) const;
 
     BoxConfig config_;
-    BoxLock lock_;
+    ImageLock lock_;
     std::unique_ptr<Chip> chip_;
     PinBus bus_;
     ShiftEngine shifter_;
@@ -96,6 +101,7 @@ class Box {
     long answersGiven_ = 0;
     bool vanished_ = false;
     bool imageLoaded_ = false;
+    bool imageMade_ = false;  // this session made the missing image file
 };
 
 }  // namespace sim

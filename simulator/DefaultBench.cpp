@@ -52,7 +52,6 @@ bool MakeDefaultBench(BenchConfig& config, std::string& /*error*/) {
         std::fprintf(stderr, "bexil: cannot use the data folder '%s'; chip contents are not kept\n",
                      folder.c_str());
     }
-    config.identity = "default:" + folder;
     const struct {
         uint32_t serial;
         ChipKind kind;

@@ -1,5 +1,8 @@
 #include "ImageFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -43,6 +46,34 @@ ImageRead ReadImageFile(const std::string& path, std::size_t size, std::vector<u
                 error = file.Error();
                 return ImageRead::FAILED;
             }
+            error = std::to_string(got);  // it shrank while read
+            return ImageRead::WRONG_SIZE;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return ImageRead::OK;
+}
+
+ImageRead ReadImageFrom(int fd, std::size_t size, std::vector<uint8_t>& contents, std::string& error) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = std::strerror(errno);
+        return ImageRead::FAILED;
+    }
+    if (static_cast<uint64_t>(status.st_size) != size) {
+        error = std::to_string(status.st_size);
+        return ImageRead::WRONG_SIZE;
+    }
+    contents.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, contents.data() + got, size - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            return ImageRead::FAILED;
+        }
+        if (n == 0) {
             error = std::to_string(got);  // it shrank while read
             return ImageRead::WRONG_SIZE;
         }

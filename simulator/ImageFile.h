@@ -19,6 +19,8 @@ ImageRead CheckImageFile(const std::string& path, std::size_t size, std::string&
 // in place; after a failure `contents` may hold part of the file.
 ImageRead ReadImageFile(const std::string& path, std::size_t size, std::vector<uint8_t>& contents,
                         std::string& error);
+// The same from a file already open (and locked), from its first byte on.
+ImageRead ReadImageFrom(int fd, std::size_t size, std::vector<uint8_t>& contents, std::string& error);
 bool WriteImageFileAtomically(const std::string& path, const std::vector<uint8_t>& contents,
                               std::string& error);
 

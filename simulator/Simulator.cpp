@@ -28,7 +28,7 @@ Simulator::~Simulator() {
     // Library unload or process exit: nothing written to a chip is lost.
     try {
         if (open_ && !lost_) open_->Close();
-        if (trace_) trace_->Flush(clock_.now);
+        FlushTrace();
     } catch (...) {
         std::fprintf(stderr, "bexil: chip image not written back at exit\n");
     }
@@ -50,7 +50,7 @@ void Simulator::LoadBench() {
     }
     std::vector<std::unique_ptr<Box>> boxes;
     for (const BoxConfig& boxConfig : config.boxes) {
-        auto box = std::make_unique<Box>(boxConfig, config.identity, clock_);
+        auto box = std::make_unique<Box>(boxConfig, clock_);
         std::string imageError;
         if (!box->CheckImage(imageError)) {
             std::fprintf(stderr, "bexil: bench file '%s' line %d: %s\n", path ? path : "(default)",
@@ -60,12 +60,15 @@ void Simulator::LoadBench() {
         boxes.push_back(std::move(box));
     }
     if (!config.tracePath.empty()) {
-        trace_ = std::make_unique<VcdTrace>(config.tracePath);
-        if (!trace_->Good()) {
-            std::fprintf(stderr, "bexil: bench file '%s': cannot write trace '%s'\n",
-                         path ? path : "(default)", config.tracePath.c_str());
-            trace_.reset();
+        // Checked, never opened: the file is written only once a box is open.
+        std::string traceError;
+        if (!VcdTrace::Usable(config.tracePath, traceError)) {
+            std::fprintf(stderr, "bexil: bench file '%s' line %d: cannot write trace '%s': %s\n",
+                         path ? path : "(default)", config.traceLine, config.tracePath.c_str(),
+                         traceError.c_str());
+            return;
         }
+        trace_ = std::make_unique<VcdTrace>(config.tracePath);
     }
     boxes_ = std::move(boxes);
     realtime_ = config.realtime;
@@ -118,6 +121,12 @@ bool Simulator::Ready(bool silenceable, long count) {
     }
     Emit(refusal, silenceable, count);
     return false;
+}
+
+void Simulator::FlushTrace() {
+    std::string error;
+    if (trace_ && !trace_->Flush(clock_.now, error))
+        std::fprintf(stderr, "bexil: cannot write trace '%s': %s\n", trace_->Path().c_str(), error.c_str());
 }
 
 Box* Simulator::FindBox(int32_t serial) {
@@ -180,11 +189,17 @@ void Simulator::OpenProg(int32_t serial) {
     Box* box = FindBox(serial);
     if (!box) return Push(Answer::OPEN_NOTFOUND);
     std::string error;
-    if (!box->Open(trace_.get(), error)) {
+    if (!box->Open(error)) {
         // Held by another program says nothing; anything else is worth a line.
         if (!error.empty()) std::fprintf(stderr, "bexil: box %06X: %s\n", box->Serial(), error.c_str());
         return Push(Answer::OPEN_CANNOTOPEN);
     }
+    if (trace_ && !trace_->Begin(error)) {
+        // The box works without its trace.
+        std::fprintf(stderr, "bexil: cannot write trace '%s': %s\n", trace_->Path().c_str(), error.c_str());
+        trace_.reset();
+    }
+    box->AttachTrace(trace_.get());
     open_ = box;
     answersOn_ = true;
     Push(Answer::OPEN_OK);
@@ -203,7 +218,7 @@ void Simulator::CloseProg() {
     open_ = nullptr;
     // Closing takes a moment, so the trace ends after the last change.
     clock_.now += MICROSECOND;
-    if (trace_) trace_->Flush(clock_.now);
+    FlushTrace();
     Push(fatal_ ? fatal_ : stored ? Answer::CLOSE_OK : Answer::CLOSE_CANNOTCLOSE);
 }
 

@@ -88,6 +88,8 @@ class Simulator {
     void Emit(AnswerCode answer, bool silenceable, long count = 1);
     void Push(AnswerCode answer);
     Box* FindBox(int32_t serial);
+    // Puts the trace written since the last box session began in place.
+    void FlushTrace();
     void LoadBench();
 
     std::mutex mutex_;

@@ -1,6 +1,13 @@
 // A VCD file of the resolved pin levels, stamped with virtual time, for a
 // waveform viewer or a protocol decoder. Changes at one instant are merged so
 // that only the level the bus settled to is written.
+//
+// Nothing is written until a box is opened: a program that only lists the
+// boxes leaves the file as it is. The trace grows in a temporary file beside
+// the named one, which takes the name whole when a box is closed; the next
+// session goes on in a new temporary that starts with what was put in place.
+// The named path is never followed as a symbolic link, and only a regular
+// file is ever replaced (see AtomicFile.h).
 #ifndef BEXIL_SIM_VCD_TRACE_H
 #define BEXIL_SIM_VCD_TRACE_H
 
@@ -13,21 +20,33 @@ namespace sim {
 
 class VcdTrace {
   public:
-    // Opens (truncates) the file; Good() tells whether that worked.
-    explicit VcdTrace(const std::string& path);
+    explicit VcdTrace(std::string path);
     ~VcdTrace();
     VcdTrace(const VcdTrace&) = delete;
     VcdTrace& operator=(const VcdTrace&) = delete;
 
-    bool Good() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
+    // Whether path may take a trace: missing, or a regular file that is no
+    // symbolic link; false with the reason otherwise. Nothing is opened.
+    static bool Usable(const std::string& path, std::string& error);
+
+    // Before a box session: the temporary file the session is traced into;
+    // false with the reason when it cannot be made.
+    bool Begin(std::string& error);
     void Change(Nanoseconds time, PinMask levels);
-    // Writes what is pending and a closing time stamp, so the last levels count.
-    void Flush(Nanoseconds now);
+    // After a session: writes what is pending and a closing time stamp, so
+    // the last levels count, and puts the whole trace in place; false with
+    // the reason when it could not be (the named file is then as it was).
+    bool Flush(Nanoseconds now, std::string& error);
 
   private:
     void WritePending();
+    void Discard();
 
-    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;  // the temporary file of the session
+    int placed_ = -1;            // the trace last put in place, carried on from
     bool pending_ = false;
     Nanoseconds pendingTime_ = 0;
     PinMask pendingLevels_ = 0;

@@ -73,20 +73,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "zero.bin': Not a regular file"},
         BadBench{"ImageIsAFolder", "[box 1]\nchip = 93LC46B\nimage = folder.bin\n",
                  "folder.bin': Is a directory"},
-        BadBench{"NoEqualsSign", "[box 1]\nchip\n", "line 2: expected"}),
+        BadBench{"NoEqualsSign", "[box 1]\nchip\n", "line 2: expected"},
+        // A trace is checked, never opened, when the bench is read.
+        BadBench{"TraceIsAFifo", "[bench]\ntrace = fifo.bin\n", "fifo.bin': Not a regular file"},
+        BadBench{"TraceIsADevice", "[bench]\ntrace = /dev/zero\n",
+                 "line 2: cannot write trace '/dev/zero': Not a regular file"},
+        BadBench{"TraceIsALink", "[bench]\ntrace = zero.bin\n", "zero.bin': Is a symbolic link"},
+        BadBench{"TraceIsAFolder", "[bench]\ntrace = folder.bin\n", "folder.bin': Is a directory"}),
     [](const testing::TestParamInfo<BadBench>& param) { return param.param.name; });
 
-TEST(BenchFileMissingTest, ListsNoBoxesAndNamesTheFile) {
-    setenv("BEXIL_BENCH", "/nonexistent/bench.ini", 1);
+// A bench file that is no regular file is never waited for or read for ever.
+struct UnreadableBench {
+    const char* name;
+    const char* path;  // in the bench folder unless absolute
+    const char* reason;
+};
+
+class UnreadableBenchTest : public SimulatorTest, public testing::WithParamInterface<UnreadableBench> {};
+
+TEST_P(UnreadableBenchTest, ListsNoBoxesAndNamesTheFile) {
+    ASSERT_EQ(mkfifo(bench.File("fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_directory(bench.File("folder.ini"));
+    bench.WriteImage("huge.ini", {});
+    ASSERT_EQ(truncate(bench.File("huge.ini").c_str(), off_t{2} << 30), 0);
+    const std::string path = GetParam().path[0] == '/' ? GetParam().path : bench.File(GetParam().path);
+    setenv("BEXIL_BENCH", path.c_str(), 1);
     testing::internal::CaptureStderr();
     int32_t serials[4];
     int32_t count = -1;
     AGetProgList(serials, 4, &count);
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count, 0);
-    EXPECT_NE(error.find("cannot read bench file '/nonexistent/bench.ini'"), std::string::npos) << error;
-    unsetenv("BEXIL_BENCH");
+    EXPECT_EQ(error, "bexil: cannot read bench file '" + path + "': " + GetParam().reason + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Benches, UnreadableBenchTest,
+    testing::Values(UnreadableBench{"Missing", "/nonexistent/bench.ini", "No such file or directory"},
+                    UnreadableBench{"Fifo", "fifo.ini", "Not a regular file"},
+                    UnreadableBench{"Device", "/dev/zero", "Not a regular file"},
+                    UnreadableBench{"Folder", "folder.ini", "Is a directory"},
+                    UnreadableBench{"Huge", "huge.ini",
+                                    "it has 2147483648 bytes, more than a bench (1048576 at most)"}),
+    [](const testing::TestParamInfo<UnreadableBench>& param) { return param.param.name; });
 
 class BenchImagesTest : public SimulatorTest {};
 

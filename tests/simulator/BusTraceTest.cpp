@@ -1,10 +1,32 @@
 // The trace of short sequences, decoded by sigrok: an independent check that
-// the simulated box and chips speak the real protocols.
+// the simulated box and chips speak the real protocols; and how the trace
+// file is written.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "SimulatorFixture.h"
 
 namespace {
+
+void WriteWholeBytes(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadWholeText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string RunCommand(const std::string& command) {
     std::string output;
@@ -135,6 +157,47 @@ TEST_F(BusTraceTest, TemperatureReadOfDS18B20) {
               "onewire_network-1: Data: 0xbe\n"
               "onewire_network-1: Data: 0x91\n"
               "onewire_network-1: Data: 0x01\n");
+}
+
+// The trace is written only by a program that opens a box, and whole: the
+// file under its name is the old one until a box session ends, then the
+// whole trace so far; a link put in its place is never followed.
+TEST_F(BusTraceTest, IsWrittenWholeAndOnlyByAProgramThatOpensABox) {
+    const std::string trace = bench.File("trace.vcd");
+    WriteWholeBytes(trace, "the user's old trace");
+    int32_t serials[4];
+    int32_t count = 0;
+    AGetProgList(serials, 4, &count);
+    ASSERT_EQ(count, 4);
+    Open(SERIAL_24LC02);
+    QSetPins(0xFFFE);
+    Drain();
+    EXPECT_EQ(ReadWholeText(trace), "the user's old trace") << "listed and opened, nothing closed yet";
+    Close();
+    const std::string first = ReadWholeText(trace);
+    EXPECT_EQ(first.rfind("$version", 0), 0u) << first;
+    Open(SERIAL_M25P80);
+    QSetPins(0xFFFB);
+    Drain();
+    Close();
+    const std::string both = ReadWholeText(trace);
+    EXPECT_EQ(both.compare(0, first.size(), first), 0) << "the second session follows the first";
+    EXPECT_GT(both.size(), first.size());
+    EXPECT_EQ(Names(bench.Path()), (std::vector<std::string>{"24lc02.bin", "93lc46b.bin", "bench.ini",
+                                                             "m25p80.bin", "trace.vcd"}));
+
+    // A link planted in its place: the box works untraced, the file the
+    // link names stays as it was.
+    std::filesystem::remove(trace);
+    std::filesystem::create_symlink("24lc02.bin", trace);
+    testing::internal::CaptureStderr();
+    Write24LC02(Pattern(256, 7));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "bexil: cannot write trace '" + trace + "': Is a symbolic link\n");
+    EXPECT_EQ(bench.ReadImage("24lc02.bin"), Pattern(256, 7)) << "the chip's image, not a trace";
+    EXPECT_TRUE(std::filesystem::is_symlink(trace));
+    EXPECT_EQ(Names(bench.Path()), (std::vector<std::string>{"24lc02.bin", "93lc46b.bin", "bench.ini",
+                                                             "m25p80.bin", "trace.vcd"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Programs sharing one bench: the image file is each chip's one truth, read
 // when a box is opened and written back when it is closed; image files are
-// checked before a byte of them is read; the box locks live in a private folder.
+// checked before a byte of them is read; the image file itself is locked
+// while its box is open.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
+#include "AnotherUser.h"
 #include "SimulatorFixture.h"
 
 namespace {
@@ -123,76 +127,166 @@ TEST_F(SharedBenchTest, AProgramKilledWhileWritingBackLeavesNoTemporaryAfterTheN
               (std::vector<std::string>{"24lc02.bin", "93lc46b.bin", "bench.ini", "m25p80.bin"}));
 }
 
-// The user's runtime folder holds the locks when it is private; a lock
-// folder or lock file that is not this user's own keeps every box closed.
-class LockFolderTest : public SharedBenchTest {
-  protected:
-    void SetUp() override {
-        SharedBenchTest::SetUp();
-        ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
-        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+// One program, in a process of its own, on a bench of its own making: the
+// environment it runs in (a variable of no value is unset).
+struct Environment {
+    std::vector<std::pair<std::string, std::optional<std::string>>> variables;
+    void Apply() const {
+        for (const auto& [name, value] : variables) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
     }
-    void TearDown() override { unsetenv("XDG_RUNTIME_DIR"); }
-
-    // Opens the box expecting a refusal with a line on standard error.
-    void ExpectRefused(const std::string& why) {
-        testing::internal::CaptureStderr();
-        QOpenProg(SERIAL_24LC02);
-        EXPECT_EQ(AGetBlocking(), Answer::OPEN_CANNOTOPEN);
-        const std::string error = testing::internal::GetCapturedStderr();
-        EXPECT_NE(error.find(why), std::string::npos) << error;
-    }
-
-    BenchFolder runtime;
-    std::string locks = runtime.File("bexil-locks");
 };
 
-TEST_F(LockFolderTest, LocksLiveInThePrivateRuntimeFolder) {
-    Open(SERIAL_24LC02);
-    Close();
-    struct stat status {};
-    ASSERT_EQ(lstat(locks.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISDIR(status.st_mode));
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(Names(locks).size(), 1u);
+// A program that opens a box and holds it until Release(); OPEN_OK or not.
+class Holder {
+  public:
+    Holder(const Environment& environment, int32_t serial, bool asAnotherUser = false) {
+        int toChild[2], toParent[2];
+        if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            if (asAnotherUser && !BecomeAnotherUser()) _exit(2);
+            environment.Apply();
+            QOpenProg(serial);
+            const AnswerCode answer = AGetBlocking();
+            if (write(toParent[1], &answer, sizeof answer) != sizeof answer) _exit(1);
+            char mark = 0;
+            if (read(toChild[0], &mark, 1) != 1) _exit(1);
+            QCloseProg();
+            const AnswerCode closed = AGetBlocking();
+            _exit(write(toParent[1], &closed, sizeof closed) == sizeof closed ? 0 : 1);
+        }
+        close(toChild[0]);
+        close(toParent[1]);
+        go = toChild[1];
+        answers = toParent[0];
+        if (read(answers, &opened, sizeof opened) != sizeof opened) opened = 0;
+    }
+    ~Holder() { Release(); }
+    // Closes the box; its close answer.
+    AnswerCode Release() {
+        if (pid <= 0) return 0;
+        AnswerCode closed = 0;
+        if (write(go, "x", 1) != 1 || read(answers, &closed, sizeof closed) != sizeof closed) closed = 0;
+        waitpid(pid, nullptr, 0);
+        close(go);
+        close(answers);
+        pid = -1;
+        return closed;
+    }
+    AnswerCode opened = 0;
 
-    // A lock file that is a link is never followed.
-    const std::string lock = locks + "/" + Names(locks)[0];
-    std::filesystem::remove(lock);
-    std::filesystem::create_symlink(bench.File("bench.ini"), lock);
-    const std::vector<uint8_t> benchText = bench.ReadImage("bench.ini");
-    ExpectRefused("Too many levels of symbolic links");
-    EXPECT_EQ(bench.ReadImage("bench.ini"), benchText);
-}
+  private:
+    pid_t pid = -1;
+    int go = -1, answers = -1;
+};
 
-TEST_F(LockFolderTest, ALockFolderOthersCouldEnterIsRefused) {
-    BenchFolder elsewhere;
+// Two programs on one chip image exclude each other however each names the
+// image and whatever their environment: the second is told the box is busy,
+// and gets it once the first has let go.
+TEST(ImageLockTest, TwoProgramsOnOneImageExcludeEachOtherHoweverTheyNameIt) {
+    BenchFolder bench, other, runtime, data;
+    ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+    bench.WriteImage("chip.bin", Pattern(256, 1));
+    bench.WriteBench("[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n");
+    const std::string first = bench.File("bench.ini");
+    std::filesystem::create_symlink(bench.Path(), other.File("linked"));
+    auto otherBench = [&](const std::string& name, const std::string& image) {
+        const std::string path = other.File(name);
+        std::ofstream(path) << "[box 000001]\nchip = 24LC02\nimage = " << image << "\n";
+        return path;
+    };
+    const std::string byPath = otherBench("absolute.ini", bench.File("chip.bin"));
+    const std::string byLink = otherBench("linked.ini", "linked/./chip.bin");
+    // The default bench's images, with the data folder spelt two ways.
+    std::filesystem::create_symlink(data.Path(), other.File("data"));
+
     struct Case {
         const char* name;
-        std::function<void()> make;
+        Environment holder, second;
+        int32_t holderSerial, secondSerial;
     };
     const std::vector<Case> cases = {
-        {"open to all",
-         [&] {
-             ASSERT_EQ(mkdir(locks.c_str(), 0700), 0);
-             ASSERT_EQ(chmod(locks.c_str(), 0777), 0);
-         }},
-        {"a link to a folder", [&] { std::filesystem::create_symlink(elsewhere.Path(), locks); }},
+        {"one with a runtime folder, one without",
+         {{{"BEXIL_BENCH", first}, {"XDG_RUNTIME_DIR", runtime.Path()}}},
+         {{{"BEXIL_BENCH", first}, {"XDG_RUNTIME_DIR", std::nullopt}}},
+         0xA1B2,
+         0xA1B2},
+        {"two bench files, one naming the image by its full path",
+         {{{"BEXIL_BENCH", first}}},
+         {{{"BEXIL_BENCH", byPath}}},
+         0xA1B2,
+         1},
+        {"two bench files, one naming it through a linked folder",
+         {{{"BEXIL_BENCH", byLink}}},
+         {{{"BEXIL_BENCH", first}}},
+         1,
+         0xA1B2},
+        {"the default bench, its data folder with a trailing slash and through a link",
+         {{{"BEXIL_BENCH", std::nullopt}, {"XDG_DATA_HOME", data.Path() + "/"}}},
+         {{{"BEXIL_BENCH", std::nullopt}, {"XDG_DATA_HOME", other.File("data")}}},
+         0x24C002,
+         0x24C002},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(locks);
-        c.make();
-        ExpectRefused("the lock folder '" + locks + "' is not a private folder of this user");
+        Holder holder(c.holder, c.holderSerial);
+        ASSERT_EQ(holder.opened, Answer::OPEN_OK);
+        Holder second(c.second, c.secondSerial);
+        EXPECT_EQ(second.opened, Answer::OPEN_CANNOTOPEN);
+        second.Release();
+        EXPECT_EQ(holder.Release(), Answer::CLOSE_OK);
+        Holder after(c.second, c.secondSerial);
+        EXPECT_EQ(after.opened, Answer::OPEN_OK) << "free once the first has closed the box";
     }
-    EXPECT_TRUE(Names(elsewhere.Path()).empty());
 }
 
-TEST_F(LockFolderTest, ARuntimeFolderOthersCouldEnterIsPassedOver) {
-    ASSERT_EQ(chmod(runtime.Path().c_str(), 0777), 0);
-    Open(SERIAL_24LC02);
-    Close();
-    EXPECT_FALSE(std::filesystem::exists(locks));
+// Nothing another local user makes can keep a box closed: not lock folders
+// where older versions kept their locks, not a session on our image that
+// they may only read (they are told nothing is written back).
+TEST(ImageLockTest, AnotherUserCannotKeepTheBoxClosed) {
+    if (!CanActAsAnotherUser()) GTEST_SKIP() << WHY_NO_OTHER_USER;
+    BenchFolder bench, runtime;
+    ASSERT_EQ(chmod(bench.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    bench.WriteImage("chip.bin", Pattern(256, 1));
+    ASSERT_EQ(chmod(bench.File("chip.bin").c_str(), 0644), 0);
+    bench.WriteBench("[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n");
+    ASSERT_EQ(chmod(bench.File("bench.ini").c_str(), 0644), 0);
+    const uid_t other = AnotherUserId();
+    const std::string shared = "/tmp/bexil-locks-" + std::to_string(geteuid());
+    const bool madeShared = mkdir(shared.c_str(), 0700) == 0;
+    if (madeShared) {
+        ASSERT_EQ(chown(shared.c_str(), other, other), 0);
+    }
+    ASSERT_EQ(mkdir(runtime.File("bexil-locks").c_str(), 0700), 0);
+    ASSERT_EQ(chown(runtime.File("bexil-locks").c_str(), other, other), 0);
+
+    Holder theirs(Environment{}, 0xA1B2, true);
+    ASSERT_EQ(theirs.opened, Answer::OPEN_OK) << "they may read the chip";
+    Write24LC02(Pattern(256, 2));
+    EXPECT_EQ(bench.ReadImage("chip.bin"), Pattern(256, 2));
+    EXPECT_EQ(theirs.Release(), Answer::CLOSE_OK) << "they changed nothing";
+    // What they wrote stays with them: the close says the chip could not keep it.
+    EXPECT_TRUE(AsAnotherUser([] {
+        QOpenProg(0xA1B2);
+        if (AGetBlocking() != Answer::OPEN_OK) return false;
+        QPoweronVdd(20000, 3300);
+        QI2CStart(1);
+        for (int byte : {0xA0, 0, 0x11}) QI2CWriteByte(byte);
+        QI2CStop();
+        QDelay(5000);
+        Drain();
+        QCloseProg();
+        return AGetBlocking() == Answer::CLOSE_CANNOTCLOSE;
+    }));
+    EXPECT_EQ(bench.ReadImage("chip.bin"), Pattern(256, 2));
+    if (madeShared) std::filesystem::remove(shared);
 }
 
 }  // namespace

@@ -192,13 +192,13 @@ class ShiftPaths : public testing::TestWithParam<ChipKind> {
     }
 
     std::vector<uint8_t> contents_;
-    VcdTrace trace_{"/dev/null"};
+    // Attached, it makes the bus play every edge; never begun, it writes nothing.
+    VcdTrace trace_{"never-written.vcd"};
     std::unique_ptr<Bench> played_;
     std::unique_ptr<Bench> mixed_;
 };
 
 TEST_P(ShiftPaths, RandomStreamsGiveTheSameAnswersStateAndTimeEitherWay) {
-    ASSERT_TRUE(trace_.Good());
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         played_ = std::make_unique<Bench>(GetParam(), contents_);
