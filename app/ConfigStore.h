@@ -1,11 +1,14 @@
 // The per-user configuration store: the toolkit's configuration file, read
-// and written with care. Only a regular file of a sensible size is read; a
-// line that cannot be read keeps its keys at their defaults and is reported on
-// standard error, never in a box; the file is written whole or not at all,
-// through a symbolic link to the file it names, and only when it changed.
+// and written with care. Only a regular file of a sensible size, without
+// groups within groups, is read; a line that cannot be read keeps its keys at
+// their defaults and is reported on standard error, never in a box, and the
+// file is then left as it is. The file is written whole or not at all,
+// through a symbolic link to the file it names (as AtomicFile.h allows), only
+// when it changed and never larger than a file this program reads.
 #ifndef BEXIL_CONFIG_STORE_H
 #define BEXIL_CONFIG_STORE_H
 
+#include <memory>
 #include <string>
 
 #include <wx/fileconf.h>
@@ -33,6 +36,8 @@ class ConfigStore : public wxFileConfig {
     };
     static ConfigText ReadText(const std::string& path);
     ConfigStore(const std::string& file, const ConfigText& read);
+    // `errors` counts the lines the toolkit could not read.
+    ConfigStore(const std::string& file, const ConfigText& read, std::unique_ptr<std::size_t> errors);
 
     std::string path;
     // What the file held when it was read; nothing changed, nothing written.

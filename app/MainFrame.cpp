@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -14,6 +15,7 @@
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
 #include "ConfigBool.h"
+#include "ConfigNumber.h"
 #include "Device.h"
 #include "Device24LC02.h"
 #include "Device93LC46B.h"
@@ -67,6 +69,8 @@ enum StatusField {
     STATUS_FIELD_COUNT = 4,
 };
 const int kMaxProgrammers = 100;
+// A status field wider than any screen is a stored value gone wrong.
+constexpr long maximumStatusWidth = 4000;
 const char* const kWebAddress = "https://bexil.example/programmer/";
 
 wxMenuItem* Separator(wxMenu* menu, int id) {
@@ -119,7 +123,8 @@ void MainFrame::FinishStart() {
         }
     }
     SelectDevice(selected);
-    library->programmerSN = static_cast<int32_t>(config->ReadLong("/Main/ProgrammerSN", -1));
+    library->programmerSN =
+        static_cast<int32_t>(ReadConfigNumber(config, "/Main/ProgrammerSN", -1, -1, INT32_MAX));
     RefreshProgrammerList();
 }
 
@@ -135,8 +140,9 @@ MainFrame::~MainFrame() {
 
 void MainFrame::CreateStatusLine() {
     CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, 0, "status_line");
-    const long programmerWidth = config->ReadLong("/Main/StatusWidthProgrammer", 100);
-    const long deviceWidth = config->ReadLong("/Main/StatusWidthDevice", 100);
+    const long programmerWidth =
+        ReadConfigNumber(config, "/Main/StatusWidthProgrammer", 100, 1, maximumStatusWidth);
+    const long deviceWidth = ReadConfigNumber(config, "/Main/StatusWidthDevice", 100, 1, maximumStatusWidth);
     // The message and the action share what the two fixed fields leave.
     const int widths[STATUS_FIELD_COUNT] = {-1, static_cast<int>(programmerWidth),
                                             static_cast<int>(deviceWidth), -1};

@@ -15,6 +15,7 @@
 #include "BinaryFile.h"
 #include "BitAliasWindow.h"
 #include "ConfigBool.h"
+#include "ConfigNumber.h"
 #include "DefaultToolGeometry.h"
 #include "Device.h"
 #include "DeviceHelpWindow.h"
@@ -48,10 +49,15 @@ wxMenuItem* AppendWindowItem(wxMenu* windowMenu, int id, const wxString& label) 
 
 Placement ReadPlacement(wxFileConfig* config, const wxString& prefix, const wxRect& defaults) {
     Placement placement{prefix, ReadConfigBool(config, prefix + "Visible", true), defaults};
-    placement.rect.x = config->ReadLong(prefix + "PositionX", defaults.x);
-    placement.rect.y = config->ReadLong(prefix + "PositionY", defaults.y);
-    placement.rect.width = config->ReadLong(prefix + "Width", defaults.width);
-    placement.rect.height = config->ReadLong(prefix + "Height", defaults.height);
+    // Within reach of any screen, whatever the file says.
+    placement.rect.x =
+        static_cast<int>(ReadConfigNumber(config, prefix + "PositionX", defaults.x, -10000, 10000));
+    placement.rect.y =
+        static_cast<int>(ReadConfigNumber(config, prefix + "PositionY", defaults.y, -10000, 10000));
+    placement.rect.width =
+        static_cast<int>(ReadConfigNumber(config, prefix + "Width", defaults.width, 0, 10000));
+    placement.rect.height =
+        static_cast<int>(ReadConfigNumber(config, prefix + "Height", defaults.height, 0, 10000));
     return placement;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Device.h"
 #include "LogWindow.h"
+#include "MemoryWindow.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -109,6 +110,30 @@ TEST_F(Shell, StatusWidthsAreReadAndWrittenBackAtOnce) {
     Start();
     EXPECT_EQ(frame->GetStatusBar()->GetStatusWidth(1), 130);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusWidth(2), 250);
+}
+
+// Stored numbers are taken only within their range: a status field of
+// -2147483648 pixels stopped the program at every start.
+TEST_F(Shell, StoredNumbersOutOfRangeAreClampedBeforeUse) {
+    UseBench("[box 00A1B2]\nchip = 24LC02\n");
+    WriteConfig(
+        "[Main]\nStatusWidthProgrammer=-2147483648\nStatusWidthDevice=2147483648000\nProgrammerSN=-7\n"
+        "[24LC02]\nMem0PositionX=-9223372036854775808\nMem0PositionY=4\nMem0Width=-2147483648\n"
+        "Mem0Height=9223372036854775807\n");
+    Start();
+    wxStatusBar* status = frame->GetStatusBar();
+    EXPECT_EQ(status->GetStatusWidth(1), 1);
+    EXPECT_EQ(status->GetStatusWidth(2), 4000);
+    EXPECT_EQ(StatusText(1), "Default");
+    const wxRect memory = frame->currentDevice->memoryWindows[0]->GetRect();
+    EXPECT_GE(memory.width, 0);
+    EXPECT_LE(memory.height, 10000);
+    EXPECT_GE(memory.x, -10000);
+    CloseFrame();
+    FinishClose();
+    EXPECT_EQ(ConfigValue("/Main/StatusWidthProgrammer"), "1");
+    EXPECT_EQ(ConfigValue("/Main/StatusWidthDevice"), "4000");
+    EXPECT_EQ(ConfigValue("/Main/ProgrammerSN"), "-1");
 }
 
 TEST_F(Shell, ExitAltXAndTheCloseBoxWriteTheSameKeys) {

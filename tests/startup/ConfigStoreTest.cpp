@@ -35,6 +35,52 @@ TEST(ConfigStore, AnUnreadableLineKeepsItsDefaultsAndIsReportedOnStandardError) 
     EXPECT_NE(error.find("line 3: '=' expected"), std::string::npos) << error;
     EXPECT_EQ(ReadWholeFile(path), "[Main]\nWidth=900\nthis line has no equals sign\nHeight=600\n")
         << "nothing changed, nothing written";
+
+    // A file with a line it cannot read is the user's to mend: never rewritten.
+    testing::internal::CaptureStderr();
+    {
+        ConfigStore store;
+        store.Write("/Main/Width", 800L);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is left as it is"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(path), "[Main]\nWidth=900\nthis line has no equals sign\nHeight=600\n");
+}
+
+// Files that crashed the toolkit's writer or grew past what the next start
+// reads: never read into the store, never written larger than the limit.
+TEST(ConfigStore, NoFileCrashesTheWriterOrGrowsPastTheLimit) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    std::string nested = "[";
+    for (int i = 0; i < 300000; ++i) nested += "/a";
+    nested += "]\nkey=1\n";
+    std::string junk;
+    while (junk.size() < ConfigStore::largestFile - 2000) junk += std::string(1000, 'j') + "\n";
+    const std::string nearTheLimit = "[Main]\n" + std::string(ConfigStore::largestFile - 20, '#') + "\n";
+    const std::vector<Case> cases = {
+        {"groups within groups", nested, "has a group within a group at line 1"},
+        {"a key within a group within a group", "[Main]\nWidth=900\nx/y=1\n", "at line 3"},
+        {"junk", junk, "is left as it is"},
+        {"comments just below the limit", nearTheLimit, "more than a configuration (1048576 at most)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const std::string path = home.File(".bexil_programmer");
+        WriteWholeFile(path, c.text);
+        testing::internal::CaptureStderr();
+        {
+            ConfigStore store;
+            for (int i = 0; i < 50; ++i)
+                store.Write(wxString::Format("/Main/Key%d", i), "a value of some length");
+        }
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 2000);
+        EXPECT_TRUE(ReadWholeFile(path) == c.text) << "left as it is";
+    }
 }
 
 TEST(ConfigStore, AFileOfAbsurdSizeIsNeitherReadNorReplaced) {
