@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "AnswerCode.h"
 #include "AtomicFile.h"
@@ -18,7 +20,12 @@
 
 namespace {
 constexpr int32_t defaultBox = -1;
-constexpr int maxBoxes = 100;
+// The list is asked for with room for this many boxes, and again with twice
+// the room while it fills it, up to far more than a bench can describe.
+constexpr int firstListRoom = 128;
+constexpr int largestListRoom = 1 << 24;
+constexpr const char* overCurrentAdvice =
+    "check the chip and its wiring (a short, a chip the wrong way round, a part drawing too much)";
 // A verification report lists this many differences, then how many more there are.
 constexpr std::size_t listedDifferences = 10;
 
@@ -33,18 +40,67 @@ wxString FileName(const std::string& path) {
     return wxString(path.c_str(), *wxConvFileName);
 }
 
+// The progress bar, watching for a stop that comes while the chip erases on
+// its own: an erase cannot be stopped once begun, so the user is told at
+// once that the chip is finishing it, and the action stops after it.
+class EraseWatch : public ProgressSink {
+  public:
+    EraseWatch(TerminalProgress& bar, const StopRequest& stopRequest,
+               std::function<void()> onStopWhileErasing)
+        : progress(bar), stop(stopRequest), tell(std::move(onStopWhileErasing)) {}
+
+    void Begin(const wxString& taskName, std::size_t total) override {
+        task = taskName;
+        progress.Begin(taskName, total);
+    }
+    void Advance(std::size_t done) override {
+        if (Erasing() && stop.IsRequested()) Tell();
+        progress.Advance(done);
+    }
+    void End() override {
+        if (Erasing()) {
+            eraseEnded = true;
+            stoppedBeforeEraseEnded = stop.IsRequested();
+        }
+        progress.End();
+        task.clear();
+    }
+    // Whether the stop came only after an erase had ended.
+    bool StoppedAfterTheErase() const { return eraseEnded && !stoppedBeforeEraseEnded; }
+
+  private:
+    bool Erasing() const { return task == "Erasing"; }
+    void Tell() {
+        if (told) return;
+        told = true;
+        progress.Interrupt();
+        tell();
+        progress.Resume();
+    }
+
+    TerminalProgress& progress;
+    const StopRequest& stop;
+    std::function<void()> tell;
+    wxString task;
+    bool told = false;
+    bool eraseEnded = false;
+    bool stoppedBeforeEraseEnded = false;
+};
+
 // A session with the step log and the progress bar on standard error, which
 // Ctrl+C stops while it lives.
 class Console {
   public:
-    Console(ProgrammerLibrary& library, bool verbose)
+    Console(ProgrammerLibrary& library, bool verbose, std::function<void()> onStopWhileErasing)
         : progress(stderr, isatty(STDERR_FILENO) == 1),
+          watch(progress, stop, std::move(onStopWhileErasing)),
           log(verbose, progress),
           interrupt(stop),
-          session(library, log, &progress, &stop) {}
+          session(library, log, &watch, &stop) {}
     TerminalProgress progress;
-    StderrLog log;
     StopRequest stop;
+    EraseWatch watch;
+    StderrLog log;
     InterruptStop interrupt;
     ProgrammerSession session;
 };
@@ -70,7 +126,7 @@ ExitCode CommandRunner::Run() {
     }
     library.programmerSN = request.serial;
     // Named now: a box that vanishes during the action is still named in its failure.
-    if (request.command != Request::Command::List) BoxLabel();
+    if (request.command != Request::Command::List) connectedAtStart = StillConnected();
     ExitCode result = EXIT_FAILED;
     switch (request.command) {
         case Request::Command::List:
@@ -97,12 +153,15 @@ ExitCode CommandRunner::Run() {
 }
 
 std::vector<int32_t> CommandRunner::ConnectedBoxes() {
-    std::vector<int32_t> serials(maxBoxes);
-    int32_t count = 0;
-    library.AGetProgList(serials.data(), maxBoxes, &count);
-    // Never trust the count beyond the buffer handed over.
-    serials.resize(static_cast<std::size_t>(std::min(std::max(count, 0), maxBoxes)));
-    return serials;
+    std::vector<int32_t> serials;
+    for (int room = firstListRoom;; room *= 2) {
+        serials.assign(static_cast<std::size_t>(room), 0);
+        int32_t count = 0;
+        library.AGetProgList(serials.data(), room, &count);
+        // Never trust the count beyond the buffer handed over.
+        serials.resize(static_cast<std::size_t>(std::min(std::max(count, 0), room)));
+        if (count < room || room >= largestListRoom) return serials;
+    }
 }
 
 ExitCode CommandRunner::List() {
@@ -121,6 +180,14 @@ std::string CommandRunner::BoxLabel() {
         boxLabel = Hex(static_cast<uint32_t>(serial), 6);
     }
     return boxLabel;
+}
+
+bool CommandRunner::StillConnected() {
+    const std::string label = BoxLabel();
+    if (label.empty()) return false;
+    const uint32_t serial = static_cast<uint32_t>(std::stoul(label, nullptr, 16));
+    const std::vector<int32_t> boxes = ConnectedBoxes();
+    return std::find(boxes.begin(), boxes.end(), static_cast<int32_t>(serial)) != boxes.end();
 }
 
 void CommandRunner::PrintBoxError(const std::string& text) {
@@ -187,7 +254,7 @@ ExitCode CommandRunner::Read() {
     DeviceModel model(*request.chip);
     model.AllocateImage();
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
-    Console console(library, request.verbose);
+    Console console(library, request.verbose, [this] { TellErasing(); });
     ActionOutcome outcome = ChipProgrammer(model, console.session).Read();
     // Ctrl+C after the last block still means no file.
     if (outcome.Succeeded() && console.stop.IsRequested()) {
@@ -211,7 +278,7 @@ ExitCode CommandRunner::Write() {
     if (!LoadFile(model)) return EXIT_FAILED;
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     model.settingValues.SetFlag("VerifyAfterWrite", request.verifyAfterWrite);
-    Console console(library, request.verbose);
+    Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Write();
     if (!outcome.Succeeded()) return Failed("write", outcome, console.session);
     return EXIT_DONE;
@@ -222,7 +289,7 @@ ExitCode CommandRunner::Verify() {
     model.AllocateImage();
     if (!LoadFile(model)) return EXIT_FAILED;
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
-    Console console(library, request.verbose);
+    Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Verify();
     if (!outcome.Succeeded()) return Failed("verify", outcome, console.session);
     return EXIT_DONE;
@@ -230,7 +297,7 @@ ExitCode CommandRunner::Verify() {
 
 ExitCode CommandRunner::Temperature() {
     DeviceModel model(*request.chip);
-    Console console(library, request.verbose);
+    Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).ReadTemperature();
     if (!outcome.Succeeded()) return Failed("temperature", outcome, console.session);
     std::printf("%.1f\n", *outcome.temperature);
@@ -240,10 +307,24 @@ ExitCode CommandRunner::Temperature() {
 ExitCode CommandRunner::Erase() {
     DeviceModel model(*request.chip);
     model.AllocateImage();
-    Console console(library, request.verbose);
+    Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Erase();
+    const ProgrammerSession::Work& work = console.session.WorkDone();
+    if (outcome.result == ActionOutcome::CANCELLED && console.watch.StoppedAfterTheErase() &&
+        work.total > 0 && work.done >= work.total) {
+        // The chip had erased itself whole before the stop came: only its
+        // blank check was left out.
+        PrintBoxError(std::string("erase ") + request.chip->name +
+                      ": stopped after the erase had completed; the chip is erased (not blank-checked)");
+        return EXIT_DONE;
+    }
     if (!outcome.Succeeded()) return Failed("erase", outcome, console.session);
     return EXIT_DONE;
+}
+
+void CommandRunner::TellErasing() {
+    PrintBoxError(std::string("stopping: the ") + request.chip->name +
+                  " is finishing its erase, which cannot be stopped once begun; waiting for it");
 }
 
 ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& outcome,
@@ -254,7 +335,19 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
             return EXIT_DONE;
         case ActionOutcome::OPEN_REFUSED: {
             const uint32_t answer = session.OpenAnswer();
-            if (answer == Answer::OPEN_NOTFOUND && request.serial == defaultBox)
+            const ProgrammerSession::Work& work = session.WorkDone();
+            if (answer == Answer::OPEN_NOTFOUND && connectedAtStart)
+                // Between two steps of the action (a write and its verification).
+                PrintBoxError(action + " " + chip + " failed: the box was disconnected during the " + action +
+                              (work.total > 0 && work.done >= work.total
+                                   ? "; the chip is " + work.changed.ToStdString() + " but not verified"
+                                   : std::string()) +
+                              "; connect it again and repeat the " + action);
+            else if (answer == Answer::FATAL_OVERCURRENTVDD || answer == Answer::FATAL_OVERCURRENTVPP)
+                PrintBoxError(std::string("cannot open the box: it stopped after an over-current (") +
+                              AnswerCodeName(answer) + "): " + overCurrentAdvice +
+                              ", then unplug the box and connect it again");
+            else if (answer == Answer::OPEN_NOTFOUND && request.serial == defaultBox)
                 PrintError("no box is connected");
             else if (answer == Answer::OPEN_NOTFOUND)
                 PrintBoxError("no such box is connected ('bexil list' shows the boxes)");
@@ -280,11 +373,19 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
                 std::fprintf(stderr, "  ... and %zu more\n", differences.size() - listedDifferences);
             break;
         }
-        default:
+        default: {
             // "temperature" names its chip already.
-            PrintBoxError(action + (request.command == Request::Command::Temperature ? "" : " " + chip) +
-                          " " + outcome.summary.ToStdString());
+            std::string text = action + (request.command == Request::Command::Temperature ? "" : " " + chip) +
+                               " " + outcome.summary.ToStdString();
+            // What to do about what happened to the box itself.
+            if (session.OverCurrent())
+                text += "; the box switched the supplies off: " + std::string(overCurrentAdvice) +
+                        " before trying again";
+            else if (connectedAtStart && !StillConnected())
+                text += "; the box was disconnected: connect it again and repeat the " + action;
+            PrintBoxError(text);
             break;
+        }
     }
     return EXIT_FAILED;
 }

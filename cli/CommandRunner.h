@@ -38,12 +38,18 @@ class CommandRunner {
     // The serial number of the box an action runs on ("25F080"): the one
     // asked for, else the first connected; empty when there is none.
     std::string BoxLabel();
+    // Whether the box the action runs on is in the library's list.
+    bool StillConnected();
     // "bexil: 25F080: " and the text, on standard error.
     void PrintBoxError(const std::string& text);
+    // Tells the user, when Ctrl+C comes while the chip erases, that the
+    // action stops once the chip has finished.
+    void TellErasing();
 
     const Request& request;
     ProgrammerLibrary library;
     std::string boxLabel;
+    bool connectedAtStart = false;
 };
 
 // "bexil: " and the text, on standard error.

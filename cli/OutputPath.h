@@ -6,8 +6,9 @@
 #include <string>
 
 // Empty when the path can take a new file; else why not: its folder is
-// missing or not writable, it names something other than a regular file, or
-// an existing read-only file (replaced only when `force`).
+// missing or not writable, it names something other than a regular file, an
+// existing read-only file (replaced only when `force`), or a link or file of
+// another user in a shared folder (see AtomicFile.h).
 std::string OutputPathProblem(const std::string& path, bool force);
 
 #endif

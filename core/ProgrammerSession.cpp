@@ -42,6 +42,9 @@ bool ProgrammerSession::Open() {
 
 uint32_t ProgrammerSession::LogAnswer(const wxString& stepName) {
     const uint32_t answer = library.AGetBlocking();
+    if (answer == Answer::POWERON_OCURR || answer == Answer::VPP_OCURR ||
+        answer == Answer::FATAL_OVERCURRENTVDD || answer == Answer::FATAL_OVERCURRENTVPP)
+        overCurrent = true;
     const wxString name = AnswerCodeName(answer);
     Log(stepName.empty() ? name : stepName + ": " + name);
     return answer;

@@ -46,6 +46,9 @@ class ProgrammerSession {
     // LogAnswer, and true when the answer is the wanted one; the first step
     // that answered otherwise is remembered as the session's problem.
     bool ExpectAnswer(const wxString& stepName, uint32_t wanted);
+    // Whether the box reported an over-current (a power-on it refused, or
+    // its fatal state) at any step: it then has switched the supplies off.
+    bool OverCurrent() const { return overCurrent; }
     // The first step that went wrong, as a sentence part ("the 24LC02 did not
     // acknowledge page 0x08"); empty while all went well.
     const wxString& Problem() const { return problem; }
@@ -102,6 +105,7 @@ class ProgrammerSession {
     wxString problem;
     Work work;
     bool cancelled = false;
+    bool overCurrent = false;
 };
 
 #endif

@@ -34,6 +34,10 @@ expect_exit() {
         sed 's/^/  stderr: /' err
     fi
 }
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
 expect_in() {  # FILE TEXT
     grep -qF -- "$2" "$1" || { fail "$1 lacks '$2'"; sed 's/^/  /' "$1"; }
 }
@@ -275,6 +279,125 @@ case_busy_box() {
     holder_pid=""
     expect_exit 0 -p A read 24LC02 x.bin
     same_bytes x.bin a.bin
+
+    # The lock is the image's: a holder in another environment (a runtime
+    # folder of its own) on another bench that names the same image through a
+    # linked folder keeps this one out too.
+    mkdir other runtime
+    chmod 700 runtime
+    ln -s "$work" linked
+    printf '[box 000001]\nchip = 24LC02\nimage = %s/linked/./a.bin\n' "$work" >other/bench.ini
+    mkfifo hold2
+    BEXIL_BENCH=$work/other/bench.ini XDG_RUNTIME_DIR=$work/runtime LD_PRELOAD=$preload ASAN_OPTIONS=detect_leaks=0 \
+        python3 "$here/hold_box.py" "$library" 1 <hold2 >held2 &
+    holder_pid=$!
+    exec 3>hold2
+    for _ in $(seq 300); do grep -q open held2 && break; sleep 0.1; done
+    grep -q open held2 || fail "the other program could not open box 1 of its bench"
+    (unset XDG_RUNTIME_DIR; "$program" -p A write 24LC02 b.bin >out 2>err)
+    [[ $? -eq 1 ]] || fail "a write to an image another program holds did not end with 1"
+    expect_in err "bexil: 00000A: the box is busy: another program is using it"
+    same_bytes x.bin a.bin
+    exec 3>&-
+    wait "$holder_pid"
+    holder_pid=""
+    expect_exit 0 -p A write 24LC02 b.bin
+    same_bytes a.bin b.bin
+}
+
+# A bench or trace that is a FIFO, a device or a folder is refused with a
+# line, never waited for or read for ever; a program that opens no box
+# leaves the trace as it was.
+case_special_files() {
+    mkfifo fifo
+    mkdir folder
+    local bench_file
+    for bench_file in fifo /dev/zero folder; do
+        [[ $bench_file == /* ]] || bench_file=$work/$bench_file
+        BEXIL_BENCH=$bench_file timeout 60 "$program" list >out 2>err
+        [[ $? -eq 0 ]] || fail "list on $bench_file did not end as it should"
+        expect_empty out
+        expect_in err "bexil: cannot read bench file '$bench_file': "
+    done
+    local trace
+    for trace in fifo /dev/zero folder; do
+        bench "[bench]\ntrace = $trace\n[box 00A1B2]\nchip = 24LC02\n"
+        timeout 60 "$program" read 24LC02 x.bin >out 2>err
+        [[ $? -eq 1 ]] || fail "a read with the trace $trace did not end with 1"
+        expect_in err "line 2: cannot write trace '"
+    done
+    echo "the user's trace" >old.vcd
+    bench "[bench]\ntrace = old.vcd\n[box 00A1B2]\nchip = 24LC02\n"
+    expect_exit 0 list
+    [[ $(cat old.vcd) == "the user's trace" ]] || fail "list changed the trace"
+    expect_exit 0 read 24LC02 x.bin
+    head -n 1 old.vcd | grep -q '^\$version' || fail "a read wrote no trace"
+}
+
+# Ctrl+C while the flash erases itself: bexil says the chip is finishing,
+# waits for it, and ends with 1, the chip erased.
+case_erase_interrupt() {
+    bench "[bench]\nrealtime = true\n[box 25F080]\nchip = M25P80\nimage = chip.bin\nerase_cycle_us = 5000000\n"
+    pattern 1048576 3 chip.bin
+    set -m
+    "$program" -v erase M25P80 >out 2>err &
+    local pid=$!
+    for _ in $(seq 600); do grep -q 'Erasing the whole chip' err && break; sleep 0.02; done
+    grep -q 'Erasing the whole chip' err || fail "the erase did not start"
+    kill -INT "$pid"
+    wait "$pid"
+    local status=$?
+    set +m
+    [[ $status -eq 1 ]] || { fail "interrupted erase ended with $status"; sed 's/^/  stderr: /' err; }
+    expect_in err "bexil: 25F080: stopping: the M25P80 is finishing its erase, which cannot be stopped once begun; waiting for it"
+    expect_in err "bexil: 25F080: erase M25P80 cancelled: the chip is erased"
+    python3 -c "import sys; sys.stdout.buffer.write(b'\xff' * 1048576)" >blank.bin
+    same_bytes chip.bin blank.bin
+}
+
+# What another user plants in a shared folder is never written through.
+case_shared_folder() {
+    [[ $(id -u) -eq 0 ]] || skip "only root can act as another local user"
+    local other=54321
+    chmod 755 "$work"
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n"
+    pattern 256 1 chip.bin
+    mkdir -m 1777 shared
+    mkdir -m 700 own
+    echo secret >own/secret
+    chmod 600 own/secret
+    setpriv --reuid=$other --regid=$other --clear-groups ln -s "$work/own/secret" shared/dump.bin ||
+        fail "the other user could not plant a link"
+    setpriv --reuid=$other --regid=$other --clear-groups ln -s "$work/own/made.bin" shared/new.bin
+    local name
+    for name in dump.bin new.bin; do
+        expect_exit 1 read 24LC02 "shared/$name"
+        expect_in err "bexil: 00A1B2: cannot write shared/$name: Not following a symbolic link of another user in a shared folder"
+    done
+    [[ $(cat own/secret) == secret ]] || fail "the planted link was followed"
+    [[ ! -e own/made.bin ]] || fail "a file was made through the planted link"
+    expect_exit 0 read 24LC02 shared/mine.bin
+    same_bytes shared/mine.bin chip.bin
+}
+
+# Over-current and a box unplugged during an action say so and what to do;
+# list shows every box.
+case_box_messages() {
+    local text="[box 00A1B2]\nchip = 24LC02\nimage = a.bin\nsupply_current_ma = 500\n[box 00A1B3]\nchip = 24LC02\nimage = b.bin\nunplug_after = 300\n"
+    local serial
+    for serial in $(seq 1 300); do text+="[box $(printf %06X $((serial + 0x100000)))]\nchip = none\n"; done
+    bench "$text"
+    pattern 256 1 a.bin
+    pattern 256 2 b.bin
+    pattern 256 3 new.bin
+    expect_exit 0 list
+    [[ $(grep -c . out) -eq 302 ]] || fail "list shows $(grep -c . out) of 302 boxes"
+    tail -n 1 out | grep -qx 10012C || fail "list lacks the last box"
+    expect_exit 1 -p A1B2 write 24LC02 new.bin
+    expect_in err "bexil: 00A1B2: write 24LC02 failed: the chip drew too much current from its supply (POWERON_OCURR); the chip was not changed; the box switched the supplies off: check the chip and its wiring"
+    expect_exit 1 -p A1B3 write 24LC02 new.bin
+    expect_in err "bexil: 00A1B3: write 24LC02 failed: the box stopped answering; the chip is partly programmed"
+    expect_in err "; the box was disconnected: connect it again and repeat the write"
 }
 
 case_help() {
