@@ -124,7 +124,9 @@ ActionOutcome ChipProgrammer::ReadChip(bool intoData, const wxString& verb) {
     if (!session.Open()) return Ended(ActionOutcome::OPEN_REFUSED, verb);
     std::vector<unsigned char>& target = intoData ? device.data : device.verifyData;
     const bool read = device.Chip().sequence->ReadOpened(session, device, target);
-    if (session.Cancelled()) return Ended(ActionOutcome::CANCELLED, verb);
+    // A stop asked for after the last block still stops the read: the user
+    // did not wait for its end.
+    if (session.StopNow()) return Ended(ActionOutcome::CANCELLED, verb);
     if (!read) return Ended(ActionOutcome::READ_FAILED, verb);
     return Ended(ActionOutcome::DONE, verb, "Read done.");
 }
