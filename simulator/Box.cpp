@@ -37,8 +37,8 @@ Box::~Box() = default;
 
 std::string Box::ImageProblem(ImageRead result, const std::string& error) const {
     if (result == ImageRead::WRONG_SIZE)
-        return "image '" + config_.imagePath + "' has " + error + " bytes, a " +
-               ChipKindName(config_.chip.kind) + " holds " + std::to_string(ChipImageSize(config_.chip.kind));
+        return "image '" + config_.imagePath + "' has " + error + " bytes, a " + ChipName(config_.chip) +
+               " holds " + std::to_string(ChipImageSize(config_.chip));
     return "cannot read image '" + config_.imagePath + "': " + error;
 }
 
@@ -46,14 +46,14 @@ bool Box::CheckImage(std::string& error) {
     if (!chip_ || config_.imagePath.empty()) return true;
     std::string problem;
     switch (const ImageRead result =
-                CheckImageFile(config_.imagePath, ChipImageSize(config_.chip.kind), problem)) {
+                CheckImageFile(config_.imagePath, ChipImageSize(config_.chip), problem)) {
         case ImageRead::OK:
             return true;
         case ImageRead::MISSING:
             // A recognisable first image for the default bench.
             if (!config_.initialContents.empty()) {
                 std::vector<uint8_t> initial = config_.initialContents;
-                initial.resize(ChipImageSize(config_.chip.kind), 0xFF);
+                initial.resize(ChipImageSize(config_.chip), 0xFF);
                 std::string writeError;
                 if (!WriteImageFileAtomically(config_.imagePath, initial, writeError))
                     std::fprintf(stderr, "bexil: cannot create image '%s': %s\n", config_.imagePath.c_str(),
@@ -79,7 +79,7 @@ bool Box::LoadImage(std::string& error) {
     // Straight into the chip: a read that fails leaves the box closed, and the
     // next open reads the file again.
     std::string problem;
-    switch (const ImageRead result = ReadImageFile(config_.imagePath, ChipImageSize(config_.chip.kind),
+    switch (const ImageRead result = ReadImageFile(config_.imagePath, ChipImageSize(config_.chip),
                                                    chip_->MemoryForLoading(), problem)) {
         case ImageRead::OK:
             return true;
