@@ -1,7 +1,7 @@
 // A family of chips and its members as data. The family holds what its
 // members share (bus, bus code, actions, settings with the supply range,
 // pinout and wiring, write-cycle maximum); a member sets only what differs
-// from one part to the next, and its row is the family's with those facts
+// from one chip to the next, and its row is the family's with those facts
 // on top.
 #ifndef BEXIL_CHIP_FAMILY_H
 #define BEXIL_CHIP_FAMILY_H

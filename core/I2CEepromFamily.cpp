@@ -4,7 +4,7 @@
 #include "I2CEepromSequence.h"
 
 namespace {
-// The 24LC parts work from 2.5 V to 5.5 V (their 24AA relatives go lower).
+// The 24LC chips work from 2.5 V to 5.5 V (their 24AA relatives go lower).
 constexpr int32_t lowestMillivolts = 2500;
 constexpr int32_t highestMillivolts = 5500;
 // Every member ends its write cycle within 5 ms of the stop condition.

@@ -8,7 +8,7 @@ namespace {
 constexpr PinMask SDA = PIN_D;
 constexpr PinMask SCL = PIN_C;
 constexpr Nanoseconds MINIMUM_CLOCK_PERIOD = 2500;    // 400 kHz
-constexpr Nanoseconds WRITE_CYCLE = 5 * MILLISECOND;  // the maximum of every part
+constexpr Nanoseconds WRITE_CYCLE = 5 * MILLISECOND;  // the maximum of every chip
 constexpr uint8_t CONTROL_CODE = 0xA0;
 }  // namespace
 

@@ -1,7 +1,7 @@
 // A 24xx I2C EEPROM of the chip table: SDA on D, SCL on C, A0-A2 tied low,
-// WP from the bench. Answers to control bytes 1010 B2 B1 B0 R/W: on a part
+// WP from the bench. Answers to control bytes 1010 B2 B1 B0 R/W: on a chip
 // with one word-address byte the block-select bits it uses carry the address
-// bits above that byte and the others are don't-care; on a part with two the
+// bits above that byte and the others are don't-care; on a chip with two the
 // bits must match its address pins (000). A page write rolls over inside its
 // page; the self-timed write cycle starts at STOP and the chip acknowledges
 // nothing until it ends; random and sequential reads roll over from the last

@@ -16,7 +16,7 @@ enum class ChipKind { NONE, I2C_EEPROM, EEPROM_93LC46B, FLASH_M25P80, THERMOMETE
 
 struct ChipOptions {
     ChipKind kind = ChipKind::NONE;
-    const I2CEepromFacts* i2cEeprom = nullptr;  // which part, for an I2C_EEPROM
+    const I2CEepromFacts* i2cEeprom = nullptr;  // which chip of the table, for an I2C_EEPROM
     int supplyCurrentMa = -1;                   // -1: the chip's own typical draw
     double temperature = 25.0625;
     bool parasite = false;
@@ -27,7 +27,7 @@ struct ChipOptions {
     std::map<std::size_t, uint8_t> stuckBits;  // image address -> bits that read 0
 };
 
-// Sets the kind (and the part) of the chip a bench names, in any case
+// Sets the kind (and the table row) of the chip a bench names, in any case
 // ("24LC256", "93LC46B", ..., "none"); false for a name it does not know.
 bool ChooseChip(const std::string& name, ChipOptions& options);
 // Every name ChooseChip takes, as a bench file spells it.

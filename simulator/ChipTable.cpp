@@ -5,7 +5,7 @@
 namespace sim {
 
 const std::vector<I2CEepromFacts>& I2CEepromTable() {
-    // From the parts' datasheets: organisation, page write buffer, and how the
+    // From the chips' datasheets: organisation, page write buffer, and how the
     // word address is sent.
     static const std::vector<I2CEepromFacts> table = {
         {"24LC01", 128, 8, 1, 0},       // one block of 128 x 8

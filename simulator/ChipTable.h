@@ -1,6 +1,6 @@
 // The datasheet facts of the I2C EEPROMs the simulated box can carry, kept
 // apart from any programmer's own list: a bench names a chip, the table says
-// how that part behaves.
+// how that chip behaves.
 #ifndef BEXIL_SIM_CHIP_TABLE_H
 #define BEXIL_SIM_CHIP_TABLE_H
 
@@ -18,9 +18,9 @@ struct I2CEepromFacts {
     int blockSelectBits;  // control-byte bits B0 upwards that extend a one-byte address
 };
 
-// Every 24xx part of the bench, smallest first.
+// Every 24xx chip of the bench, smallest first.
 const std::vector<I2CEepromFacts>& I2CEepromTable();
-// The part of that name, in any case; null when there is none.
+// The chip of that name, in any case; null when there is none.
 const I2CEepromFacts* FindI2CEeprom(const std::string& name);
 
 }  // namespace sim

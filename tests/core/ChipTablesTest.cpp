@@ -21,5 +21,5 @@ TEST(ChipTables, CatalogueAndSimulatorAgreeOnEveryI2CEeprom) {
         EXPECT_EQ(chip->i2c.addressBytes, facts->addressBytes);
         EXPECT_EQ(chip->i2c.blockSelectBits, facts->blockSelectBits);
     }
-    EXPECT_EQ(rows, sim::I2CEepromTable().size()) << "a part only the simulated box knows";
+    EXPECT_EQ(rows, sim::I2CEepromTable().size()) << "a chip only the simulated box knows";
 }

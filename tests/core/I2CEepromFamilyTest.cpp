@@ -1,4 +1,4 @@
-// Every 24xx row of the catalogue against a simulated box carrying the part
+// Every 24xx row of the catalogue against a simulated box carrying the chip
 // of that name: Write, Read and Verify round trips, a write whose bytes cross
 // a page boundary, and block-select addressing, each checked in the chip's
 // image file.
@@ -77,7 +77,7 @@ TEST(I2CEepromFamily, WriteReadAndVerifyRoundTrip) {
 }
 
 // Three bytes before the middle of the memory and five after it: two page
-// writes, and on the parts with block-select bits two blocks.
+// writes, and on the chips with block-select bits two blocks.
 TEST(I2CEepromFamily, WriteAcrossAPageBoundaryLandsOnBothPages) {
     for (const ChipDescription* chip : I2CRows()) {
         SCOPED_TRACE(chip->name);
