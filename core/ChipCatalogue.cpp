@@ -1,12 +1,14 @@
 #include "ChipCatalogue.h"
 
-#include "I2CEepromSequence.h"
+#include <cstdlib>
+#include <string>
+
+#include "I2CEepromFamily.h"
 #include "MicrowireEepromSequence.h"
 #include "OneWireThermometerSequence.h"
 #include "SpiFlashSequence.h"
 
 namespace {
-const I2CEepromSequence i2cEeprom;
 const MicrowireEepromSequence microwireEeprom;
 const SpiFlashSequence spiFlash;
 const OneWireThermometerSequence oneWireThermometer;
@@ -17,8 +19,8 @@ const std::vector<ActionRow> eepromActions = {
     {"Verify", "&Verify\tF7", ActionKind::Verify},
 };
 
-// Both EEPROMs work from 2.5 V to 5.5 V (their 24AA02 and 93AA46B relatives
-// go lower, the 93C46B only from 4.5 V).
+// The 93LC46B works from 2.5 V to 5.5 V (the 93AA46B goes lower, the 93C46B
+// only from 4.5 V).
 constexpr int32_t eepromLowestMillivolts = 2500;
 constexpr int32_t eepromHighestMillivolts = 5500;
 const SettingRow verifyAfterWrite = {SettingKind::Flag, "VerifyAfterWrite", "Verify After Write", 1, 0, 0};
@@ -31,32 +33,10 @@ SettingRow EepromVoltage(const char* name, const char* label) {
 namespace ChipCatalogue {
 
 const ChipDescription& Eeprom24LC02() {
-    static const ChipDescription chip = {
-        "24LC02",
-        "I2C serial EEPROM 2048 bits (x8)",
-        "Device pinout (PDIP/SOIC/TSSOP/MSOP package):\n"
-        "1 ... A0\n"
-        "2 ... A1\n"
-        "3 ... A2\n"
-        "4 ... VSS\n"
-        "5 ... SDA\n"
-        "6 ... SCL\n"
-        "7 ... WP\n"
-        "8 ... VCC\n"
-        "\n"
-        "Connection to BEXIL:\n"
-        "SDA    <-> D\n"
-        "SCL    <-> C\n"
-        "VSS    <-> VSS\n"
-        "VDD    <-> VDD\n",
-        {{1, 256}},
-        eepromActions,
-        3,
-        {EepromVoltage("SupplyVoltage", "Supply Voltage"), verifyAfterWrite},
-        {},
-        &i2cEeprom,
-    };
-    return chip;
+    for (const ChipDescription& row : I2CEepromFamily::Rows())
+        if (std::string(row.name) == "24LC02") return row;
+    // The family always holds the 24LC02.
+    std::abort();
 }
 
 const ChipDescription& Eeprom93LC46B() {
@@ -87,6 +67,7 @@ const ChipDescription& Eeprom93LC46B() {
          EepromVoltage("SupplyVoltageWrite", "Supply Voltage Write"), verifyAfterWrite},
         {},
         &microwireEeprom,
+        ChipBus::Microwire,
     };
     return chip;
 }
@@ -126,6 +107,7 @@ const ChipDescription& FlashM25P80() {
          {0, 2, 7, 1, "bit 7 of third byte"},
          {0, 1048575, 0, 8, "last byte"}},
         &spiFlash,
+        ChipBus::Spi,
     };
     return chip;
 }
@@ -154,6 +136,7 @@ const ChipDescription& ThermometerDS18B20() {
         {},
         {},
         &oneWireThermometer,
+        ChipBus::OneWire,
     };
     return chip;
 }
@@ -169,8 +152,18 @@ const std::vector<const ChipDescription*>& Chips() {
     return chips;
 }
 
+const std::vector<const ChipDescription*>& All() {
+    static const std::vector<const ChipDescription*> rows = [] {
+        std::vector<const ChipDescription*> all;
+        for (const ChipDescription& row : I2CEepromFamily::Rows()) all.push_back(&row);
+        all.insert(all.end(), {&Eeprom93LC46B(), &FlashM25P80(), &ThermometerDS18B20()});
+        return all;
+    }();
+    return rows;
+}
+
 const ChipDescription* Find(const wxString& name) {
-    for (const ChipDescription* chip : Chips())
+    for (const ChipDescription* chip : All())
         if (name.IsSameAs(chip->name, false)) return chip;
     return nullptr;
 }

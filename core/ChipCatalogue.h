@@ -1,5 +1,6 @@
-// The supported chips, in the order of the programmer's Device menu, and the
-// plain device that publishes the defaults.
+// Every supported chip as a data row: the four of the programmer's Device
+// menu, the families' other members, and the plain device that publishes the
+// defaults.
 #ifndef BEXIL_CHIP_CATALOGUE_H
 #define BEXIL_CHIP_CATALOGUE_H
 
@@ -17,9 +18,12 @@ const ChipDescription& ThermometerDS18B20();
 // "Device": one memory of 16 one-byte words, nothing to do.
 const ChipDescription& PlainDevice();
 
-// The four chips.
+// The four chips of the Device menu, in its order.
 const std::vector<const ChipDescription*>& Chips();
-// The chip of that name, in any case; null when there is none.
+// Every row, family by family (the 24xx I2C EEPROMs smallest first, then the
+// 93LC46B, the M25P80 and the DS18B20).
+const std::vector<const ChipDescription*>& All();
+// The row of that name among all of them, in any case; null when there is none.
 const ChipDescription* Find(const wxString& name);
 }  // namespace ChipCatalogue
 

@@ -5,6 +5,7 @@
 #define BEXIL_CHIP_DESCRIPTION_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ChipSequence;
@@ -39,16 +40,32 @@ struct BitAliasRow {
     const char* name;
 };
 
+enum class ChipBus { None, I2C, Microwire, Spi, OneWire };
+
+// How an I2C EEPROM is addressed and written: the word address takes one or
+// two bytes after the control byte 1010 B2 B1 B0 R/W; with one byte, the
+// lowest blockSelectBits of B2-B0 carry the address bits above the byte. A
+// page write wraps inside its page; the write cycle it starts at the stop
+// ends within writeCycleMaximumMicroseconds.
+struct I2cGeometry {
+    int pageSize = 0;
+    int addressBytes = 0;
+    int blockSelectBits = 0;
+    int32_t writeCycleMaximumMicroseconds = 0;
+};
+
 struct ChipDescription {
     const char* name;
     const char* description;
-    const char* hint;
+    std::string hint;
     std::vector<MemoryShape> memories;
     std::vector<ActionRow> actions;
     int actionColumns;  // button columns of the Action window
     std::vector<SettingRow> settings;
     std::vector<BitAliasRow> bitAliases;
     const ChipSequence* sequence;  // null: a chip without bus code
+    ChipBus bus = ChipBus::None;
+    I2cGeometry i2c = {};  // the I2C EEPROMs only
 };
 
 #endif

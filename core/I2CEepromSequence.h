@@ -1,5 +1,7 @@
-// The 24LC02 on the box's I2C bus (SDA = D, SCL = C): 256 bytes written in
-// 8-byte pages and read in one sequential read from address 0.
+// A 24xx EEPROM on the box's I2C bus (SDA = D, SCL = C), every fact from its
+// row: page writes that never cross a page, each followed by the bounded
+// wait for its write cycle, and one sequential read of the whole memory from
+// address 0, collected in blocks.
 #ifndef BEXIL_I2C_EEPROM_SEQUENCE_H
 #define BEXIL_I2C_EEPROM_SEQUENCE_H
 

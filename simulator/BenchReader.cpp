@@ -44,12 +44,13 @@ bool ParseBool(const std::string& text, bool& value) {
     return false;
 }
 
-bool ParseChip(const std::string& text, ChipKind& kind) {
-    for (ChipKind candidate : {ChipKind::EEPROM_24LC02, ChipKind::EEPROM_93LC46B, ChipKind::FLASH_M25P80,
-                               ChipKind::THERMOMETER_DS18B20, ChipKind::NONE}) {
-        if (Lower(text) == Lower(ChipKindName(candidate))) return kind = candidate, true;
-    }
-    return false;
+// "24LC01, 24LC02, ... or none".
+std::string KnownChips() {
+    const std::vector<std::string> names = ChipNames();
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return list;
 }
 
 bool ParseStuckBits(const std::string& text, std::map<std::size_t, uint8_t>& stuck) {
@@ -120,11 +121,11 @@ class Parser {
         if (!box_) return true;
         problemLine = box_->sourceLine;
         const ChipOptions& chip = box_->chip;
-        const std::size_t size = ChipImageSize(chip.kind);
+        const std::size_t size = ChipImageSize(chip);
         for (const auto& entry : chip.stuckBits) {
             if (entry.first >= size) {
                 return problem = "stuck_bits address " + std::to_string(entry.first) + " is outside the " +
-                                 ChipKindName(chip.kind) + " image",
+                                 ChipName(chip) + " image",
                        false;
             }
         }
@@ -134,9 +135,9 @@ class Parser {
             chip.kind != ChipKind::THERMOMETER_DS18B20) {
             return problem = "temperature and parasite apply to a DS18B20 only", false;
         }
-        if (seenKeys_.count("write_protect") && chip.kind != ChipKind::EEPROM_24LC02 &&
+        if (seenKeys_.count("write_protect") && chip.kind != ChipKind::I2C_EEPROM &&
             chip.kind != ChipKind::FLASH_M25P80) {
-            return problem = "write_protect applies to a 24LC02 or an M25P80 only", false;
+            return problem = "write_protect applies to a 24LC I2C EEPROM or an M25P80 only", false;
         }
         if (seenKeys_.count("status_register") + seenKeys_.count("erase_cycle_us") &&
             chip.kind != ChipKind::FLASH_M25P80) {
@@ -195,10 +196,8 @@ class Parser {
         ChipOptions& chip = box_->chip;
         long number = 0;
         if (key == "chip") {
-            if (!ParseChip(value, chip.kind)) {
-                return problem = "unknown chip '" + value + "' (24LC02, 93LC46B, M25P80, DS18B20 or none)",
-                       false;
-            }
+            if (!ChooseChip(value, chip))
+                return problem = "unknown chip '" + value + "' (" + KnownChips() + ")", false;
         } else if (key == "image") {
             if (value.empty()) return problem = "image needs a path", false;
             box_->imagePath = Resolve(folder_, value);

@@ -40,8 +40,8 @@ Box::~Box() = default;
 
 std::string Box::ImageProblem(ImageRead result, const std::string& error) const {
     if (result == ImageRead::WRONG_SIZE)
-        return "image '" + config_.imagePath + "' has " + error + " bytes, a " +
-               ChipKindName(config_.chip.kind) + " holds " + std::to_string(ChipImageSize(config_.chip.kind));
+        return "image '" + config_.imagePath + "' has " + error + " bytes, a " + ChipName(config_.chip) +
+               " holds " + std::to_string(ChipImageSize(config_.chip));
     return "cannot read image '" + config_.imagePath + "': " + error;
 }
 
@@ -49,14 +49,14 @@ bool Box::CheckImage(std::string& error) {
     if (!chip_ || config_.imagePath.empty()) return true;
     std::string problem;
     switch (const ImageRead result =
-                CheckImageFile(config_.imagePath, ChipImageSize(config_.chip.kind), problem)) {
+                CheckImageFile(config_.imagePath, ChipImageSize(config_.chip), problem)) {
         case ImageRead::OK:
             return true;
         case ImageRead::MISSING:
             // A recognisable first image for the default bench.
             if (!config_.initialContents.empty()) {
                 std::vector<uint8_t> initial = config_.initialContents;
-                initial.resize(ChipImageSize(config_.chip.kind), 0xFF);
+                initial.resize(ChipImageSize(config_.chip), 0xFF);
                 std::string writeError;
                 if (!WriteImageFileAtomically(config_.imagePath, initial, writeError))
                     std::fprintf(stderr, "bexil: cannot create image '%s': %s\n", config_.imagePath.c_str(),
@@ -97,7 +97,7 @@ bool Box::LockImage(std::string& error) {
         std::vector<uint8_t> initial = config_.initialContents.empty()
                                            ? MakeChip(config_.chip, config_.serial)->Memory()
                                            : config_.initialContents;
-        initial.resize(ChipImageSize(config_.chip.kind), 0xFF);
+        initial.resize(ChipImageSize(config_.chip), 0xFF);
         std::string writeError;
         if (WriteImageFileAtomically(config_.imagePath, initial, writeError)) {
             if (::stat(config_.imagePath.c_str(), &made) != 0) made = {};
@@ -124,7 +124,7 @@ bool Box::LoadImage(std::string& error) {
     // that fails leaves the box closed, and the next open reads the file again.
     if (!LockImage(error)) return false;
     std::string problem;
-    const ImageRead result = ReadImageFrom(lock_.Descriptor(), ChipImageSize(config_.chip.kind),
+    const ImageRead result = ReadImageFrom(lock_.Descriptor(), ChipImageSize(config_.chip),
                                            chip_->MemoryForLoading(), problem);
     if (result == ImageRead::OK) return true;
     lock_.Release();

@@ -1,27 +1,60 @@
 #include "Chip.h"
 
+#include <strings.h>
+
 namespace sim {
 
-const char* ChipKindName(ChipKind kind) {
+namespace {
+constexpr ChipKind otherKinds[] = {ChipKind::EEPROM_93LC46B, ChipKind::FLASH_M25P80,
+                                   ChipKind::THERMOMETER_DS18B20, ChipKind::NONE};
+
+const char* KindName(ChipKind kind) {
     switch (kind) {
-        case ChipKind::EEPROM_24LC02:
-            return "24LC02";
         case ChipKind::EEPROM_93LC46B:
             return "93LC46B";
         case ChipKind::FLASH_M25P80:
             return "M25P80";
         case ChipKind::THERMOMETER_DS18B20:
             return "DS18B20";
+        case ChipKind::I2C_EEPROM:
         case ChipKind::NONE:
             break;
     }
     return "none";
 }
+}  // namespace
 
-std::size_t ChipImageSize(ChipKind kind) {
-    switch (kind) {
-        case ChipKind::EEPROM_24LC02:
-            return 256;
+bool ChooseChip(const std::string& name, ChipOptions& options) {
+    if (const I2CEepromFacts* facts = FindI2CEeprom(name)) {
+        options.kind = ChipKind::I2C_EEPROM;
+        options.i2cEeprom = facts;
+        return true;
+    }
+    for (ChipKind kind : otherKinds) {
+        if (strcasecmp(name.c_str(), KindName(kind)) != 0) continue;
+        options.kind = kind;
+        options.i2cEeprom = nullptr;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> ChipNames() {
+    std::vector<std::string> names;
+    for (const I2CEepromFacts& facts : I2CEepromTable()) names.emplace_back(facts.name);
+    for (ChipKind kind : otherKinds) names.emplace_back(KindName(kind));
+    return names;
+}
+
+const char* ChipName(const ChipOptions& options) {
+    if (options.kind == ChipKind::I2C_EEPROM) return options.i2cEeprom->name;
+    return KindName(options.kind);
+}
+
+std::size_t ChipImageSize(const ChipOptions& options) {
+    switch (options.kind) {
+        case ChipKind::I2C_EEPROM:
+            return options.i2cEeprom->size;
         case ChipKind::EEPROM_93LC46B:
             return 128;
         case ChipKind::FLASH_M25P80:
@@ -34,7 +67,7 @@ std::size_t ChipImageSize(ChipKind kind) {
     return 0;
 }
 
-Chip::Chip(const ChipOptions& options) : options_(options), memory_(ChipImageSize(options.kind), 0xFF) {
+Chip::Chip(const ChipOptions& options) : options_(options), memory_(ChipImageSize(options), 0xFF) {
     if (options_.stuckBits.empty()) return;
     stuckMask_.assign(memory_.size(), 0);
     for (const auto& [address, mask] : options_.stuckBits) {
@@ -64,7 +97,7 @@ void Chip::OnPowerDown() {
 
 void Chip::LoadMemory(const std::vector<uint8_t>& contents) {
     memory_ = contents;
-    memory_.resize(ChipImageSize(options_.kind), 0xFF);
+    memory_.resize(ChipImageSize(options_), 0xFF);
     memoryChanged_ = false;
 }
 

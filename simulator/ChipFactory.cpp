@@ -1,16 +1,16 @@
 #include "ChipFactory.h"
 
-#include "Chip24LC02.h"
 #include "Chip93LC46B.h"
 #include "ChipDS18B20.h"
+#include "ChipI2CEeprom.h"
 #include "ChipM25P80.h"
 
 namespace sim {
 
 std::unique_ptr<Chip> MakeChip(const ChipOptions& options, uint32_t boxSerial) {
     switch (options.kind) {
-        case ChipKind::EEPROM_24LC02:
-            return std::make_unique<Chip24LC02>(options);
+        case ChipKind::I2C_EEPROM:
+            return std::make_unique<ChipI2CEeprom>(options);
         case ChipKind::EEPROM_93LC46B:
             return std::make_unique<Chip93LC46B>(options);
         case ChipKind::FLASH_M25P80:

@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "ChipTable.h"
 
 namespace sim {
 
-enum class ChipKind { NONE, EEPROM_24LC02, EEPROM_93LC46B, FLASH_M25P80, THERMOMETER_DS18B20 };
+enum class ChipKind { NONE, I2C_EEPROM, EEPROM_93LC46B, FLASH_M25P80, THERMOMETER_DS18B20 };
 
 struct ChipOptions {
     ChipKind kind = ChipKind::NONE;
-    int supplyCurrentMa = -1;  // -1: the chip's own typical draw
+    const I2CEepromFacts* i2cEeprom = nullptr;  // which chip of the table, for an I2C_EEPROM
+    int supplyCurrentMa = -1;                   // -1: the chip's own typical draw
     double temperature = 25.0625;
     bool parasite = false;
     bool writeProtect = false;
@@ -23,10 +27,15 @@ struct ChipOptions {
     std::map<std::size_t, uint8_t> stuckBits;  // image address -> bits that read 0
 };
 
+// Sets the kind (and the table row) of the chip a bench names, in any case
+// ("24LC256", "93LC46B", ..., "none"); false for a name it does not know.
+bool ChooseChip(const std::string& name, ChipOptions& options);
+// Every name ChooseChip takes, as a bench file spells it.
+std::vector<std::string> ChipNames();
 // The chip's name as the bench file spells it ("24LC02", ..., "none").
-const char* ChipKindName(ChipKind kind);
+const char* ChipName(const ChipOptions& options);
 // Size of the chip's image file in bytes (0: none).
-std::size_t ChipImageSize(ChipKind kind);
+std::size_t ChipImageSize(const ChipOptions& options);
 
 }  // namespace sim
 

@@ -30,12 +30,12 @@ bool MakeFolders(const std::string& path) {
 
 }  // namespace
 
-std::vector<uint8_t> RecognisableContents(ChipKind kind) {
-    std::vector<uint8_t> contents(ChipImageSize(kind));
+std::vector<uint8_t> RecognisableContents(const ChipOptions& chip) {
+    std::vector<uint8_t> contents(ChipImageSize(chip));
     for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<uint8_t>(i ^ (i >> 8));
     char text[64];
-    const int length = std::snprintf(text, sizeof text, "Bexil simulated %s\n", ChipKindName(kind));
-    if (kind == ChipKind::EEPROM_93LC46B) {
+    const int length = std::snprintf(text, sizeof text, "Bexil simulated %s\n", ChipName(chip));
+    if (chip.kind == ChipKind::EEPROM_93LC46B) {
         // Words are stored low byte first; keep the text readable word by word.
         for (int i = 0; i + 1 < length; i += 2)
             contents[i] = static_cast<uint8_t>(text[i + 1]), contents[i + 1] = static_cast<uint8_t>(text[i]);
@@ -54,19 +54,19 @@ bool MakeDefaultBench(BenchConfig& config, std::string& /*error*/) {
     }
     const struct {
         uint32_t serial;
-        ChipKind kind;
-    } boxes[] = {{DEFAULT_SERIAL_24LC02, ChipKind::EEPROM_24LC02},
-                 {DEFAULT_SERIAL_93LC46B, ChipKind::EEPROM_93LC46B},
-                 {DEFAULT_SERIAL_M25P80, ChipKind::FLASH_M25P80},
-                 {DEFAULT_SERIAL_DS18B20, ChipKind::THERMOMETER_DS18B20}};
+        const char* chip;
+    } boxes[] = {{DEFAULT_SERIAL_24LC02, "24LC02"},
+                 {DEFAULT_SERIAL_93LC46B, "93LC46B"},
+                 {DEFAULT_SERIAL_M25P80, "M25P80"},
+                 {DEFAULT_SERIAL_DS18B20, "DS18B20"}};
     for (const auto& entry : boxes) {
         BoxConfig box;
         box.serial = entry.serial;
-        box.chip.kind = entry.kind;
+        ChooseChip(entry.chip, box.chip);
         box.chip.temperature = 22.5;
-        if (entry.kind != ChipKind::THERMOMETER_DS18B20) {
-            if (persistent) box.imagePath = folder + "/" + ChipKindName(entry.kind) + ".bin";
-            box.initialContents = RecognisableContents(entry.kind);
+        if (box.chip.kind != ChipKind::THERMOMETER_DS18B20) {
+            if (persistent) box.imagePath = folder + "/" + ChipName(box.chip) + ".bin";
+            box.initialContents = RecognisableContents(box.chip);
         }
         config.boxes.push_back(box);
     }

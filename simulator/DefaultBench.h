@@ -18,7 +18,7 @@ constexpr uint32_t DEFAULT_SERIAL_DS18B20 = 0x18B020;
 bool MakeDefaultBench(BenchConfig& config, std::string& error);
 
 // The contents a default-bench chip starts with: a line of text, then a pattern.
-std::vector<uint8_t> RecognisableContents(ChipKind kind);
+std::vector<uint8_t> RecognisableContents(const ChipOptions& chip);
 
 }  // namespace sim
 

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBench{"SupplyCeilingOutsideTheBoxRange", "[box 1]\nchip = 24LC02\nvdd_max_mv = 6000\n",
                  "line 3: vdd_max_mv must be 1800 to 5500"},
         BadBench{"KeyForAnotherChip", "[box 1]\nchip = 93LC46B\nwrite_protect = true\n[box 2]\n",
-                 "line 1: write_protect applies to a 24LC02 or an M25P80 only"},
+                 "line 1: write_protect applies to a 24LC I2C EEPROM or an M25P80 only"},
         BadBench{"FlashKeyForAnotherChip", "[box 1]\nchip = 24LC02\nerase_cycle_us = 5\n",
                  "line 1: status_register and erase_cycle_us apply to an M25P80 only"},
         BadBench{"StatusBitsTheBenchCannotSet", "[box 1]\nchip = M25P80\nstatus_register = 0x03\n",

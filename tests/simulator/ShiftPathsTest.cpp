@@ -24,9 +24,14 @@ namespace {
 
 using namespace sim;
 
-std::unique_ptr<Chip> MakeChipOfKind(ChipKind kind) {
+ChipOptions OptionsOf(const std::string& chip) {
     ChipOptions options;
-    options.kind = kind;
+    ChooseChip(chip, options);
+    return options;
+}
+
+std::unique_ptr<Chip> MakeChipOfKind(const std::string& chip) {
+    ChipOptions options = OptionsOf(chip);
     options.writeCycleMicroseconds = 3;  // busy ends fall among the reads
     options.eraseCycleMicroseconds = 5;
     options.stuckBits = {{5, 0x81}};
@@ -35,7 +40,8 @@ std::unique_ptr<Chip> MakeChipOfKind(ChipKind kind) {
 
 // One simulated box: clock, pins, chip and shift engine.
 struct Bench {
-    explicit Bench(ChipKind kind, const std::vector<uint8_t>& contents) : chip(MakeChipOfKind(kind)) {
+    explicit Bench(const std::string& kind, const std::vector<uint8_t>& contents)
+        : chip(MakeChipOfKind(kind)) {
         if (!contents.empty()) chip->LoadMemory(contents);
         bus.AttachChip(chip.get());
         bus.SetSupply(0);
@@ -50,22 +56,22 @@ struct Bench {
 
 class Stream {
   public:
-    Stream(ChipKind kind, unsigned seed) : kind_(kind), random_(seed) {}
+    Stream(const std::string& kind, unsigned seed) : kind_(kind), random_(seed) {}
 
     unsigned Next(unsigned range) { return static_cast<unsigned>(random_() % range); }
     bool Chance(unsigned percent) { return Next(100) < percent; }
-    ChipKind Kind() const { return kind_; }
+    const std::string& Kind() const { return kind_; }
 
   private:
-    ChipKind kind_;
+    std::string kind_;
     std::mt19937 random_;
 };
 
-class ShiftPaths : public testing::TestWithParam<ChipKind> {
+class ShiftPaths : public testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         std::mt19937 fill(77);
-        contents_.resize(ChipImageSize(GetParam()));
+        contents_.resize(ChipImageSize(OptionsOf(GetParam())));
         for (auto& byte : contents_) byte = static_cast<uint8_t>(fill());
     }
 
@@ -216,11 +222,7 @@ TEST_P(ShiftPaths, RandomStreamsGiveTheSameAnswersStateAndTimeEitherWay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, ShiftPaths,
-                         testing::Values(ChipKind::EEPROM_24LC02, ChipKind::EEPROM_93LC46B,
-                                         ChipKind::FLASH_M25P80, ChipKind::THERMOMETER_DS18B20),
-                         [](const testing::TestParamInfo<ChipKind>& chip) {
-                             return std::string("Chip") + ChipKindName(chip.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryChip, ShiftPaths, testing::Values("24LC02", "93LC46B", "M25P80", "DS18B20"),
+                         [](const testing::TestParamInfo<std::string>& chip) { return "Chip" + chip.param; });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Chip24LC02.h"
+#include "ChipI2CEeprom.h"
 
 #include <algorithm>
 
@@ -7,15 +7,19 @@ namespace sim {
 namespace {
 constexpr PinMask SDA = PIN_D;
 constexpr PinMask SCL = PIN_C;
-constexpr Nanoseconds MINIMUM_CLOCK_PERIOD = 2500;  // 400 kHz
-constexpr Nanoseconds WRITE_CYCLE = 5 * MILLISECOND;
+constexpr Nanoseconds MINIMUM_CLOCK_PERIOD = 2500;    // 400 kHz
+constexpr Nanoseconds WRITE_CYCLE = 5 * MILLISECOND;  // the maximum of every chip
+constexpr uint8_t CONTROL_CODE = 0xA0;
 }  // namespace
 
-Chip24LC02::Chip24LC02(const ChipOptions& options) : Chip(options) {
-    pending_.fill(-1);
+ChipI2CEeprom::ChipI2CEeprom(const ChipOptions& options)
+    : Chip(options), facts_(*options.i2cEeprom), pending_(static_cast<std::size_t>(facts_.pageSize), -1) {}
+
+void ChipI2CEeprom::ClearPage() {
+    std::fill(pending_.begin(), pending_.end(), -1);
 }
 
-void Chip24LC02::OnPowerUp(Nanoseconds now) {
+void ChipI2CEeprom::OnPowerUp(Nanoseconds now) {
     Release();
     phase_ = Phase::IDLE;
     previous_ = SDA | SCL;
@@ -25,13 +29,13 @@ void Chip24LC02::OnPowerUp(Nanoseconds now) {
     nextEvent_ = NEVER;
 }
 
-void Chip24LC02::OnPowerDown() {
+void ChipI2CEeprom::OnPowerDown() {
     Chip::OnPowerDown();
     writePending_ = false;  // a write cycle cut short leaves the cells as they were
     phase_ = Phase::IDLE;
 }
 
-void Chip24LC02::OnPins(BusLevels levels, Nanoseconds now) {
+void ChipI2CEeprom::OnPins(BusLevels levels, Nanoseconds now) {
     if (writePending_ && now >= busyUntil_) FinishWriteCycle();
     const PinMask changed = static_cast<PinMask>(levels.high ^ previous_);
     const bool sclWasHigh = previous_ & SCL;
@@ -48,7 +52,8 @@ void Chip24LC02::OnPins(BusLevels levels, Nanoseconds now) {
             byteIndex_ = 0;
             Float(SDA);
         } else {  // STOP: a complete write starts the write cycle
-            if (phase_ != Phase::IDLE && !reading_ && byteIndex_ > 2 && !Options().writeProtect) {
+            const bool gotData = byteIndex_ > facts_.addressBytes + 1;
+            if (phase_ != Phase::IDLE && !reading_ && gotData && !Options().writeProtect) {
                 writePending_ = true;
                 const Nanoseconds cycle =
                     Options().writeCycleMicroseconds > 0
@@ -57,7 +62,7 @@ void Chip24LC02::OnPins(BusLevels levels, Nanoseconds now) {
                 busyUntil_ = now + cycle;
                 nextEvent_ = busyUntil_;
             } else if (!writePending_) {
-                std::fill(pending_.begin(), pending_.end(), -1);
+                ClearPage();
             }
             phase_ = Phase::IDLE;
             Float(SDA);
@@ -72,7 +77,7 @@ void Chip24LC02::OnPins(BusLevels levels, Nanoseconds now) {
     }
 }
 
-void Chip24LC02::OnSclRise(bool sda, Nanoseconds now) {
+void ChipI2CEeprom::OnSclRise(bool sda, Nanoseconds now) {
     fastClock_ = now - lastRise_ < MINIMUM_CLOCK_PERIOD;
     lastRise_ = now;
     if (phase_ == Phase::RECEIVE) {
@@ -87,25 +92,41 @@ void Chip24LC02::OnSclRise(bool sda, Nanoseconds now) {
     }
 }
 
-bool Chip24LC02::AcceptByte(uint8_t value, Nanoseconds now) {
-    const int index = byteIndex_++;
-    if (index == 0) {
-        if ((value & 0xF0) != 0xA0 || now < busyUntil_) return false;
-        reading_ = (value & 1) != 0;
-        if (!reading_) std::fill(pending_.begin(), pending_.end(), -1);
-        return true;
-    }
-    if (reading_) return false;
-    if (index == 1) {
-        address_ = value;
-        return true;
-    }
-    pending_[address_] = value;
-    address_ = static_cast<uint8_t>((address_ & 0xF8) | ((address_ + 1) & 0x07));
+bool ChipI2CEeprom::AcceptControlByte(uint8_t value, Nanoseconds now) {
+    if ((value & 0xF0) != CONTROL_CODE || now < busyUntil_) return false;
+    const unsigned selectBits = (value >> 1) & 0x07u;
+    // With two address bytes the bits name the chip by its address pins, all low.
+    if (facts_.addressBytes == 2 && selectBits != 0) return false;
+    block_ = selectBits & ((1u << facts_.blockSelectBits) - 1);
+    reading_ = (value & 1) != 0;
+    if (!reading_) ClearPage();
     return true;
 }
 
-void Chip24LC02::OnSclFall() {
+bool ChipI2CEeprom::AcceptByte(uint8_t value, Nanoseconds now) {
+    const int index = byteIndex_++;
+    if (index == 0) return AcceptControlByte(value, now);
+    if (reading_) return false;
+    const std::size_t lastAddress = facts_.size - 1;
+    if (index <= facts_.addressBytes) {
+        // Address bits above the memory are don't-care.
+        if (facts_.addressBytes == 1)
+            address_ = ((block_ << 8) | value) & lastAddress;
+        else if (index == 1)
+            address_ = static_cast<std::size_t>(value) << 8;
+        else
+            address_ = (address_ | value) & lastAddress;
+        return true;
+    }
+    // Only the address bits inside the page count up.
+    const std::size_t pageMask = static_cast<std::size_t>(facts_.pageSize) - 1;
+    pendingPage_ = address_ & ~pageMask;
+    pending_[address_ & pageMask] = value;
+    address_ = pendingPage_ | ((address_ + 1) & pageMask);
+    return true;
+}
+
+void ChipI2CEeprom::OnSclFall() {
     switch (phase_) {
         case Phase::RECEIVE:
             if (bits_ == 8) {
@@ -138,7 +159,7 @@ void Chip24LC02::OnSclFall() {
             }
             break;
         case Phase::SEND_ACK:
-            address_ = static_cast<uint8_t>(address_ + 1);
+            address_ = (address_ + 1) & (facts_.size - 1);
             if (masterAcknowledged_) {
                 phase_ = Phase::SEND;
                 bits_ = 0;
@@ -153,7 +174,7 @@ void Chip24LC02::OnSclFall() {
     }
 }
 
-void Chip24LC02::SendBit() {
+void ChipI2CEeprom::SendBit() {
     bool bit = ((sending_ >> (7 - bits_)) & 1u) != 0;
     if (fastClock_) bit = GarbageBit();
     ++bits_;
@@ -164,13 +185,13 @@ void Chip24LC02::SendBit() {
     }
 }
 
-void Chip24LC02::FinishWriteCycle() {
+void ChipI2CEeprom::FinishWriteCycle() {
     writePending_ = false;
     nextEvent_ = NEVER;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-        if (pending_[i] >= 0) WriteMemory(i, static_cast<uint8_t>(pending_[i]));
+        if (pending_[i] >= 0) WriteMemory(pendingPage_ + i, static_cast<uint8_t>(pending_[i]));
     }
-    std::fill(pending_.begin(), pending_.end(), -1);
+    ClearPage();
 }
 
 }  // namespace sim
