@@ -53,6 +53,7 @@ enum MenuId {
     ID_LOG_WINDOW = 19,
     ID_SETTINGS_WINDOW = 20,
     ID_BIT_ALIAS_GRID = 21,
+    ID_RESET_LAYOUT = 22,
     ID_FIRST_DEVICE = 100,
     ID_DEFAULT_PROGRAMMER = 200,
     ID_FIRST_PROGRAMMER = 201,
@@ -84,6 +85,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, ToolParentFrame)
     EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
     EVT_MENU(ID_SHOW_ALL, MainFrame::OnShowAll)
     EVT_MENU(ID_HIDE_ALL, MainFrame::OnHideAll)
+    EVT_MENU(ID_RESET_LAYOUT, MainFrame::OnResetLayout)
     EVT_MENU_RANGE(ID_ACTION_WINDOW, ID_SETTINGS_WINDOW, MainFrame::OnToggleToolWindow)
     EVT_MENU(ID_NEW, MainFrame::OnNew)
     EVT_MENU(ID_OPEN, MainFrame::OnOpen)
@@ -182,6 +184,7 @@ void MainFrame::BuildMenus() {
     windowMenu = new wxMenu;
     windowMenu->Append(ID_SHOW_ALL, "&Show All", wxEmptyString);
     windowMenu->Append(ID_HIDE_ALL, "&Hide All", wxEmptyString);
+    windowMenu->Append(ID_RESET_LAYOUT, "&Reset Layout", "Show and tile all windows as on a first start");
     windowMenu->Append(Separator(windowMenu, ID_SEPARATOR_WINDOW));
     auto* helpMenu = new wxMenu;
     helpMenu->Append(wxID_ABOUT, "&About...\tF1", "Show about dialog");
@@ -327,6 +330,10 @@ void MainFrame::OnShowAll(wxCommandEvent&) {
 
 void MainFrame::OnHideAll(wxCommandEvent&) {
     currentDevice->HideAllWindows();
+}
+
+void MainFrame::OnResetLayout(wxCommandEvent&) {
+    currentDevice->ResetLayout();
 }
 
 void MainFrame::OnToggleToolWindow(wxCommandEvent& event) {

@@ -58,6 +58,7 @@ class MainFrame : public ToolParentFrame {
     void OnAbout(wxCommandEvent& event);
     void OnShowAll(wxCommandEvent& event);
     void OnHideAll(wxCommandEvent& event);
+    void OnResetLayout(wxCommandEvent& event);
     void OnToggleToolWindow(wxCommandEvent& event);
     void OnToggleMemoryWindow(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);

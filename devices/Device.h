@@ -92,6 +92,8 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     // Tool windows (Window menu: Show All, Hide All, the toggles).
     void ShowAllWindows();
     void HideAllWindows();
+    // Every window shown and tiled as on a first start (Window > Reset Layout).
+    void ResetLayout();
 
     // Fields. Public like a plain model: the main frame, the tool windows and
     // the tests reach them directly (the image and the bit alias rows are the

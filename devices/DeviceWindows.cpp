@@ -35,11 +35,21 @@ const int kSettingsItem = 20;
 const int kFirstMemoryItem = 400;
 const int kFirstActionId = 300;
 
-// The remembered place of one tool window: its keys and what was read.
+// The remembered place of one tool window: its keys and what the file holds.
 struct Placement {
     wxString prefix;  // "/24LC02/Action", "/24LC02/Mem0", ...
     bool visible;
-    wxRect rect;
+    // x, y, width and height, each where the file holds a number for it.
+    long value[4];
+    bool stored[4];
+
+    // The stored values; the tile's where the file has none.
+    wxRect In(const wxRect& tile) const {
+        const int tileValue[4] = {tile.x, tile.y, tile.width, tile.height};
+        int place[4];
+        for (int i = 0; i < 4; ++i) place[i] = stored[i] ? static_cast<int>(value[i]) : tileValue[i];
+        return wxRect(place[0], place[1], place[2], place[3]);
+    }
 };
 
 wxMenuItem* AppendWindowItem(wxMenu* windowMenu, int id, const wxString& label) {
@@ -47,27 +57,45 @@ wxMenuItem* AppendWindowItem(wxMenu* windowMenu, int id, const wxString& label) 
     return windowMenu->FindItem(id);
 }
 
-Placement ReadPlacement(wxFileConfig* config, const wxString& prefix, const wxRect& defaults) {
-    Placement placement{prefix, ReadConfigBool(config, prefix + "Visible", true), defaults};
+Placement ReadPlacement(wxFileConfig* config, const wxString& prefix) {
+    Placement placement{prefix, ReadConfigBool(config, prefix + "Visible", true), {}, {}};
     // Within reach of any screen, whatever the file says.
-    placement.rect.x =
-        static_cast<int>(ReadConfigNumber(config, prefix + "PositionX", defaults.x, -10000, 10000));
-    placement.rect.y =
-        static_cast<int>(ReadConfigNumber(config, prefix + "PositionY", defaults.y, -10000, 10000));
-    placement.rect.width =
-        static_cast<int>(ReadConfigNumber(config, prefix + "Width", defaults.width, 0, 10000));
-    placement.rect.height =
-        static_cast<int>(ReadConfigNumber(config, prefix + "Height", defaults.height, 0, 10000));
+    const struct {
+        const char* key;
+        long minimum, maximum;
+    } entries[4] = {{"PositionX", -10000, 10000},
+                    {"PositionY", -10000, 10000},
+                    {"Width", 0, 10000},
+                    {"Height", 0, 10000}};
+    for (int i = 0; i < 4; ++i) {
+        const wxString key = prefix + entries[i].key;
+        long number = 0;
+        placement.stored[i] = config->Read(key, &number);
+        placement.value[i] = ReadConfigNumber(config, key, 0, entries[i].minimum, entries[i].maximum);
+    }
     return placement;
 }
 
+// Where a tool window starts: the place read, taken in the client area as it
+// is now and again as long as the frame follows its area.
+ToolChildFrame::PlaceRule StartPlace(const Placement& placement, ToolKind kind, int memory = 0,
+                                     int memoryCount = 1) {
+    return [placement, kind, memory, memoryCount](const wxSize& area) {
+        return placement.In(DefaultToolGeometry(kind, area, memory, memoryCount));
+    };
+}
+
 void WritePlacement(wxFileConfig* config, const wxString& prefix, ToolChildFrame* window) {
-    const wxPoint position = window->GetPosition();
-    const wxSize size = window->GetSize();
-    config->Write(prefix + "PositionX", static_cast<long>(position.x));
-    config->Write(prefix + "PositionY", static_cast<long>(position.y));
-    config->Write(prefix + "Width", static_cast<long>(size.x));
-    config->Write(prefix + "Height", static_cast<long>(size.y));
+    // A place taken from a client area not yet on screen is one the user has
+    // not seen: the file keeps what it holds.
+    if (window->GetToolParent()->IsToolAreaOnScreen()) {
+        const wxPoint position = window->GetPosition();
+        const wxSize size = window->GetSize();
+        config->Write(prefix + "PositionX", static_cast<long>(position.x));
+        config->Write(prefix + "PositionY", static_cast<long>(position.y));
+        config->Write(prefix + "Width", static_cast<long>(size.x));
+        config->Write(prefix + "Height", static_cast<long>(size.y));
+    }
     config->Write(prefix + "Visible", window->IsShown());
 }
 
@@ -139,11 +167,12 @@ void Device::CreateActionWindow() {
     if (actionHandlers.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kActionItem, "&Action");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Action",
-                                              DefaultToolGeometry(ToolKind::Action, frame->GetClientSize()));
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Action");
+    const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Action);
+    const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
-    actionWindow = new ActionWindow(frame, "Action", placement.rect.GetPosition(), placement.rect.GetSize(),
-                                    item, actionColumns);
+    actionWindow = new ActionWindow(frame, "Action", rect.GetPosition(), rect.GetSize(), item, actionColumns);
+    actionWindow->SetPlaceRule(place);
     actionWindow->Show(placement.visible);
     for (std::size_t i = 0; i < actionHandlers.size(); ++i) {
         const int id = kFirstActionId + static_cast<int>(i);
@@ -159,12 +188,12 @@ void Device::CreateBitAliasWindow() {
     if (bitAliasProperties.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kBitAliasItem, "&Bit Alias");
-    const Placement placement =
-        ReadPlacement(config, "/" + GetName() + "/BitAlias",
-                      DefaultToolGeometry(ToolKind::BitAlias, frame->GetClientSize()));
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/BitAlias");
+    const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::BitAlias);
+    const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
-    bitAliasWindow =
-        new BitAliasWindow(frame, "Bit Alias", placement.rect.GetPosition(), placement.rect.GetSize(), item);
+    bitAliasWindow = new BitAliasWindow(frame, "Bit Alias", rect.GetPosition(), rect.GetSize(), item);
+    bitAliasWindow->SetPlaceRule(place);
     bitAliasWindow->Show(placement.visible);
     for (wxStringProperty* property : bitAliasProperties) bitAliasWindow->grid->Append(property);
 }
@@ -174,21 +203,24 @@ void Device::CreateHintWindow() {
     if (hint.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kHintItem, "Dev&ice Hint");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Help",
-                                              DefaultToolGeometry(ToolKind::Hint, frame->GetClientSize()));
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Help");
+    const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Hint);
+    const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
-    helpWindow = new DeviceHelpWindow(frame, "Device Hint", placement.rect.GetPosition(),
-                                      placement.rect.GetSize(), item);
+    helpWindow = new DeviceHelpWindow(frame, "Device Hint", rect.GetPosition(), rect.GetSize(), item);
+    helpWindow->SetPlaceRule(place);
     helpWindow->Show(placement.visible);
     helpWindow->AddLine(hint);
 }
 
 void Device::CreateLogWindow() {
     wxMenuItem* item = AppendWindowItem(windowMenu, kLogItem, "&Log");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Log",
-                                              DefaultToolGeometry(ToolKind::Log, frame->GetClientSize()));
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Log");
+    const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Log);
+    const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
-    logWindow = new LogWindow(frame, "Log", placement.rect.GetPosition(), placement.rect.GetSize(), item);
+    logWindow = new LogWindow(frame, "Log", rect.GetPosition(), rect.GetSize(), item);
+    logWindow->SetPlaceRule(place);
     logWindow->Show(placement.visible);
 }
 
@@ -198,12 +230,12 @@ void Device::CreateSettingsWindow() {
     if (settings.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kSettingsItem, "Se&ttings");
-    const Placement placement =
-        ReadPlacement(config, "/" + GetName() + "/Settings",
-                      DefaultToolGeometry(ToolKind::Settings, frame->GetClientSize()));
+    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Settings");
+    const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Settings);
+    const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
-    settingsWindow =
-        new SettingsWindow(frame, "Settings", placement.rect.GetPosition(), placement.rect.GetSize(), item);
+    settingsWindow = new SettingsWindow(frame, "Settings", rect.GetPosition(), rect.GetSize(), item);
+    settingsWindow->SetPlaceRule(place);
     settingsWindow->Show(placement.visible);
     for (wxPGProperty* property : settings) {
         settingsWindow->grid->Append(property);
@@ -219,11 +251,13 @@ void Device::CreateMemoryWindows() {
     for (int m = 0; m < count; ++m) {
         const wxString prefix = "/" + GetName() + "/" + wxString::Format("Mem%d", m);
         wxMenuItem* item = AppendWindowItem(windowMenu, kFirstMemoryItem + m, GetMemoryName(m));
-        const Placement placement = ReadPlacement(
-            config, prefix, DefaultToolGeometry(ToolKind::Memory, frame->GetClientSize(), m, count));
+        const Placement placement = ReadPlacement(config, prefix);
+        const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Memory, m, count);
+        const wxRect rect = place(frame->GetToolAreaSize());
         item->Check(placement.visible);
-        auto* window = new MemoryWindow(frame, GetMemoryName(m), placement.rect.GetPosition(),
-                                        placement.rect.GetSize(), item, GetWordWidth(m), GetWordCount(m));
+        auto* window = new MemoryWindow(frame, GetMemoryName(m), rect.GetPosition(), rect.GetSize(), item,
+                                        GetWordWidth(m), GetWordCount(m));
+        window->SetPlaceRule(place);
         window->Show(placement.visible);
         memoryWindows[static_cast<std::size_t>(m)] = window;
     }
@@ -296,6 +330,24 @@ void Device::ShowAllWindows() {
     SetShown(settingsWindow, windowMenu, kSettingsItem, true);
     for (std::size_t m = 0; m < memoryWindows.size(); ++m)
         SetShown(memoryWindows[m], windowMenu, kFirstMemoryItem + static_cast<int>(m), true);
+}
+
+void Device::ResetLayout() {
+    const auto tile = [this](ToolChildFrame* window, int id, ToolKind kind, int memory = 0) {
+        if (!window) return;
+        const int count = std::max(GetMemoryCount(), 1);
+        window->SetPlaceRule([kind, memory, count](const wxSize& area) {
+            return DefaultToolGeometry(kind, area, memory, count);
+        });
+        SetShown(window, windowMenu, id, true);
+    };
+    tile(actionWindow, kActionItem, ToolKind::Action);
+    tile(bitAliasWindow, kBitAliasItem, ToolKind::BitAlias);
+    tile(helpWindow, kHintItem, ToolKind::Hint);
+    tile(logWindow, kLogItem, ToolKind::Log);
+    tile(settingsWindow, kSettingsItem, ToolKind::Settings);
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m)
+        tile(memoryWindows[m], kFirstMemoryItem + static_cast<int>(m), ToolKind::Memory, static_cast<int>(m));
 }
 
 void Device::HideAllWindows() {

@@ -42,24 +42,11 @@ wxEND_EVENT_TABLE()
 ToolChildFrame::ToolChildFrame(ToolParentFrame* parent, const wxString& text, const wxPoint& position,
                                const wxSize& size, wxMenuItem* item, const wxString& iconName)
     : toolParent(parent), menuItem(item), captionTitle(text) {
-    wxPoint place = position;
-    if (place.x == wxDefaultCoord || place.y == wxDefaultCoord) {
-        const wxPoint cascade = parent->NextCascadePosition();
-        if (place.x == wxDefaultCoord) place.x = cascade.x;
-        if (place.y == wxDefaultCoord) place.y = cascade.y;
-    }
-    // A size below zero has no area to show (and the toolkit refuses it): the
-    // layer chooses it as for -1.
-    wxSize outer = size;
-    if (outer.x < 0) outer.x = kDefaultSize.x;
-    if (outer.y < 0) outer.y = kDefaultSize.y;
-
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent->GetClientWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
            wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE, "frame");
-    // Every value is taken as it is, negative ones included, within the size limits.
-    SetSize(place.x, place.y, outer.x, outer.y, wxSIZE_ALLOW_MINUS_ONE);
-    KeepCaptionReachable();
+    const wxRect place = ResolvePlace(wxRect(position, size));
+    SetPlaceRule([place](const wxSize&) { return place; });
     SetAccessibleName(this, captionTitle);
     parent->AddToolWindow(this);
 
@@ -115,6 +102,31 @@ void ToolChildFrame::DoSetSize(int x, int y, int width, int height, int sizeFlag
 void ToolChildFrame::KeepCaptionReachable() {
     const wxPoint position = ReachableToolPosition(GetRect(), toolParent->GetToolAreaSize());
     if (position != GetPosition()) SetSize(wxRect(position, GetSize()), wxSIZE_ALLOW_MINUS_ONE);
+}
+
+wxRect ToolChildFrame::ResolvePlace(const wxRect& wanted) {
+    wxRect place = wanted;
+    if (place.x == wxDefaultCoord || place.y == wxDefaultCoord) {
+        if (cascadePosition == wxDefaultPosition) cascadePosition = toolParent->NextCascadePosition();
+        if (place.x == wxDefaultCoord) place.x = cascadePosition.x;
+        if (place.y == wxDefaultCoord) place.y = cascadePosition.y;
+    }
+    // A size below zero has no area to show (and the toolkit refuses it): the
+    // layer chooses it as for -1.
+    if (place.width < 0) place.width = kDefaultSize.x;
+    if (place.height < 0) place.height = kDefaultSize.y;
+    return place;
+}
+
+void ToolChildFrame::SetPlaceRule(PlaceRule rule) {
+    placeRule = std::move(rule);
+    ApplyPlaceRule();
+}
+
+void ToolChildFrame::ApplyPlaceRule() {
+    // Every value is taken as it is, negative ones included, within the size limits.
+    SetSize(ResolvePlace(placeRule(toolParent->GetToolAreaSize())), wxSIZE_ALLOW_MINUS_ONE);
+    KeepCaptionReachable();
 }
 
 bool ToolChildFrame::Show(bool show) {

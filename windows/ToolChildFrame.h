@@ -17,6 +17,8 @@
 #ifndef BEXIL_TOOL_CHILD_FRAME_H
 #define BEXIL_TOOL_CHILD_FRAME_H
 
+#include <functional>
+
 #include <wx/bitmap.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -52,6 +54,16 @@ class ToolChildFrame : public wxWindow {
     // Moves the window just enough that its caption can be grabbed in the
     // parent's client area as it is now.
     void KeepCaptionReachable();
+
+    // Where the window goes in a client area of a given size (its outer
+    // rectangle, -1 and sizes below zero as for the constructor). Until the
+    // user arranges the windows the parent applies it again whenever its
+    // client area changes size (ToolParentFrame::IsFollowingArea). By default
+    // it is the place the window was created with.
+    using PlaceRule = std::function<wxRect(const wxSize& area)>;
+    // Takes the rule and places the window by it at once.
+    void SetPlaceRule(PlaceRule rule);
+    void ApplyPlaceRule();
     bool Show(bool show = true) override;
 
     // Where a point of the window (outer coordinates) is.
@@ -113,11 +125,16 @@ class ToolChildFrame : public wxWindow {
     void MoveTo(const wxPoint& delta);
     void ResizeTo(const wxPoint& delta);
     void SetCloseBoxHot(bool hot);
+    // A wanted outer rectangle with the layer's choices for -1 and sizes below zero.
+    wxRect ResolvePlace(const wxRect& wanted);
 
     ToolParentFrame* toolParent;
     wxMenuItem* menuItem;
     wxString captionTitle;
     wxBitmap captionIcon;
+    PlaceRule placeRule;
+    // The layer's choice for a position left to it, made once.
+    wxPoint cascadePosition = wxDefaultPosition;
     Drag drag = DRAG_NONE;
     Area dragArea = AREA_CLIENT;
     wxPoint dragStartMouse;

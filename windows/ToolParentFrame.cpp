@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <wx/dcclient.h>
 #include <wx/eventfilter.h>
 #include <wx/utils.h>
 
 #include "ToolChildFrame.h"
+#include "ToolPlacement.h"
 
 namespace {
 const wxColour kWorkspaceColour(0xAB, 0xAB, 0xAB);
@@ -43,6 +45,7 @@ class ToolParentFrame::MouseFilter : public wxEventFilter {
 
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
+        if (IsPress(type) && IsInside(event.GetEventObject())) frame->StopFollowingArea();
         if (type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP || type == wxEVT_MIDDLE_UP) {
             // After the control under the mouse has finished with its click.
             if (frame->pendingRaise) frame->CallAfter(&ToolParentFrame::RaisePending);
@@ -68,6 +71,15 @@ class ToolParentFrame::MouseFilter : public wxEventFilter {
     }
 
   private:
+    static bool IsPress(wxEventType type) {
+        return type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DOWN ||
+               type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_DCLICK;
+    }
+    bool IsInside(wxObject* object) const {
+        auto* window = wxDynamicCast(object, wxWindow);
+        return window && wxGetTopLevelParent(window) == frame;
+    }
+
     ToolParentFrame* frame;
 };
 
@@ -80,10 +92,11 @@ ToolParentFrame::ToolParentFrame(wxWindow* parent, wxWindowID id, const wxString
       mouseFilter(std::make_unique<MouseFilter>(this)) {
     parkingWindow->Hide();
     clientWindow->SetBackgroundColour(kWorkspaceColour);
-    // With two children the frame does not size the client window by itself.
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        clientWindow->SetSize(GetClientSize());
-        event.Skip();
+    Bind(wxEVT_SIZE, &ToolParentFrame::OnSize, this);
+    // The client area is painted only once the X server shows the frame.
+    clientWindow->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(clientWindow);  // the workspace colour is the background's
+        onScreen = true;
     });
     Bind(wxEVT_CHAR_HOOK, &ToolParentFrame::OnCharHook, this);
     clientWindow->SetSize(GetClientSize());
@@ -92,6 +105,23 @@ ToolParentFrame::ToolParentFrame(wxWindow* parent, wxWindowID id, const wxString
 ToolParentFrame::~ToolParentFrame() {
     // The tool windows talk to this frame when they go, so they go while it is whole.
     clientWindow->DestroyChildren();
+}
+
+void ToolParentFrame::OnSize(wxSizeEvent& event) {
+    // With two children the frame does not size the client window by itself.
+    const wxSize area = GetClientSize();
+    clientWindow->SetSize(area);
+    // An area that could not hold the smallest tool window is one the frame
+    // passes through while the window system sizes it.
+    const bool holdsWindow = area.x >= kMinimumToolSize.x && area.y >= kMinimumToolSize.y;
+    if (followingArea && holdsWindow)
+        for (ToolChildFrame* tool : toolWindows) tool->ApplyPlaceRule();
+    event.Skip();
+}
+
+bool ToolParentFrame::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_MENU) StopFollowingArea();
+    return wxFrame::TryBefore(event);
 }
 
 std::vector<ToolChildFrame*> ToolParentFrame::GetToolWindows() const {
@@ -179,6 +209,7 @@ wxPoint ToolParentFrame::NextCascadePosition() {
 
 void ToolParentFrame::OnCharHook(wxKeyEvent& event) {
     // Seen before the focused control and the menu accelerators.
+    StopFollowingArea();
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     const bool switchKey = key == WXK_TAB || key == WXK_F6;

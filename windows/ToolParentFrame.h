@@ -51,11 +51,28 @@ class ToolParentFrame : public wxFrame {
     // Where a tool window goes when its creator leaves the place to the layer.
     wxPoint NextCascadePosition();
 
+    // A new frame is resized by the window system, sometimes several times
+    // and through sizes that are not its own (a frame 4 pixels wide, one
+    // without its decorations or its status line), before it settles. Until
+    // the user first presses a key or a mouse button in the frame or chooses
+    // a command, the tool windows therefore take their places again by their
+    // place rules whenever the client area changes size: the layout the user
+    // finds is the one for the area as it settled.
+    bool IsFollowingArea() const { return followingArea; }
+    void StopFollowingArea() { followingArea = false; }
+    // Whether the client area has been drawn on screen; before, its size is
+    // an estimate and no place taken from it is one the user has seen.
+    bool IsToolAreaOnScreen() const { return onScreen; }
+
     // The running action's line in the status line; none without a status line.
     ActionProgress* actionProgress = nullptr;
 
+  protected:
+    bool TryBefore(wxEvent& event) override;
+
   private:
     class MouseFilter;
+    void OnSize(wxSizeEvent& event);
     void RaisePending();
     void OnCharHook(wxKeyEvent& event);
     wxWindow* clientWindow;
@@ -66,6 +83,8 @@ class ToolParentFrame : public wxFrame {
     ToolChildFrame* activeChild = nullptr;
     ToolChildFrame* pendingRaise = nullptr;
     int cascadeStep = 0;
+    bool followingArea = true;
+    bool onScreen = false;
     std::unique_ptr<MouseFilter> mouseFilter;
 };
 

@@ -1,13 +1,16 @@
 // The current device's tool windows in the main frame: default tiling, the
-// Window menu, the close box, and the layout remembered per device.
+// Window menu, the close box, the layout remembered per device, and the
+// places following the client area until the user acts.
 #include <wx/menu.h>
 
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
 #include "Device.h"
 #include "DeviceHelpWindow.h"
+#include "HexEdit.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
+#include "RealInput.h"
 #include "SettingsWindow.h"
 #include "ShellFixture.h"
 
@@ -23,34 +26,103 @@ struct DeviceWindows {
 };
 
 const char* const kNoBox = "";
+
+// The tiles of a 1000 x 600 client area, every window shown.
+void ExpectThousandBySixHundredTiles(Device* device) {
+    EXPECT_EQ(device->actionWindow->GetRect(), wxRect(337, 4, 325, 142));
+    EXPECT_EQ(device->helpWindow->GetRect(), wxRect(670, 4, 321, 300));
+    EXPECT_EQ(device->logWindow->GetRect(), wxRect(4, 454, 988, 138));
+    ASSERT_EQ(device->memoryWindows.size(), 1u);
+    EXPECT_EQ(device->memoryWindows[0]->GetRect(), wxRect(4, 4, 325, 442));
+    if (device->settingsWindow) {
+        EXPECT_EQ(device->settingsWindow->GetRect(), wxRect(337, 154, 325, 142));
+    }
+    if (device->bitAliasWindow) {
+        EXPECT_EQ(device->bitAliasWindow->GetRect(), wxRect(337, 304, 325, 142));
+    }
+    for (ToolChildFrame* window : device->frame->GetToolWindows()) {
+        EXPECT_TRUE(window->IsShown()) << window->GetTitle();
+        EXPECT_TRUE(window->GetMenuItem()->IsChecked()) << window->GetTitle();
+    }
+}
 }  // namespace
 
-TEST_F(Shell, DefaultTilingOfAThousandBySixHundredClientArea) {
+class ShellLayout : public Shell {
+  protected:
+    void SetClientArea(const wxSize& size) {
+        frame->SetClientSize(size);
+        ASSERT_TRUE(PumpUntil([&] { return frame->GetToolAreaSize() == size; })) << "the frame kept its size";
+        Pump(30);
+    }
+};
+
+TEST_F(ShellLayout, DefaultTilingOfAThousandBySixHundredClientArea) {
     UseBench(kNoBox);
     Start();
-    frame->SetClientSize(1000, 600);
-    Pump(30);
-    ASSERT_EQ(frame->GetClientSize(), wxSize(1000, 600));
+    SetClientArea(wxSize(1000, 600));
     for (int index : {0, 2}) {
         frame->DeselectDevice();
         config->DeleteGroup("/" + frame->devices[static_cast<std::size_t>(index)]->GetName());
         frame->SelectDevice(index);
-        Device* device = frame->currentDevice;
-        SCOPED_TRACE(device->GetName().ToStdString());
-        EXPECT_EQ(device->actionWindow->GetRect(), wxRect(337, 4, 325, 142));
-        EXPECT_EQ(device->helpWindow->GetRect(), wxRect(670, 4, 321, 300));
-        EXPECT_EQ(device->logWindow->GetRect(), wxRect(4, 454, 988, 138));
-        ASSERT_EQ(device->memoryWindows.size(), 1u);
-        EXPECT_EQ(device->memoryWindows[0]->GetRect(), wxRect(4, 4, 325, 442));
-        if (device->settingsWindow) {
-            EXPECT_EQ(device->settingsWindow->GetRect(), wxRect(337, 154, 325, 142));
-        }
-        if (device->bitAliasWindow) {
-            EXPECT_EQ(device->bitAliasWindow->GetRect(), wxRect(337, 304, 325, 142));
-        }
-        for (ToolChildFrame* window : frame->GetToolWindows()) EXPECT_TRUE(window->IsShown());
+        SCOPED_TRACE(frame->currentDevice->GetName().ToStdString());
+        ExpectThousandBySixHundredTiles(frame->currentDevice);
     }
     EXPECT_NE(DeviceNamed("M25P80")->bitAliasWindow, nullptr);
+}
+
+TEST_F(ShellLayout, ResetLayoutShowsAndTilesEveryWindowAsAFirstStartDoes) {
+    UseBench(kNoBox);
+    WriteConfig(
+        "[Main]\nDevice=M25P80\n"
+        "[M25P80]\nLogPositionX=600\nLogPositionY=20\nLogWidth=300\nLogHeight=100\nLogVisible=0\n"
+        "Mem0PositionX=500\nMem0Width=90\nBitAliasVisible=0\n");
+    Start();
+    SetClientArea(wxSize(1000, 600));
+    frame->ProcessCommand(22);  // Window > Reset Layout
+    ExpectThousandBySixHundredTiles(frame->currentDevice);
+    CloseFrame();
+    FinishClose();
+    EXPECT_EQ(ConfigValue("/M25P80/LogPositionY"), "454");
+    EXPECT_EQ(ConfigValue("/M25P80/LogVisible"), "1");
+}
+
+// The window system may resize a new frame several times before it settles;
+// the places are taken again at every size until the user first acts.
+TEST_F(ShellLayout, UntilTheUserActsThePlacesFollowTheClientArea) {
+    UseBench(kNoBox);
+    WriteConfig("[24LC02]\nLogPositionX=600\nLogPositionY=500\nLogWidth=300\nLogHeight=100\n");
+    Start();
+    Device* eeprom = frame->currentDevice;
+    SetClientArea(wxSize(400, 300));
+    EXPECT_EQ(eeprom->logWindow->GetPosition(), wxPoint(400 - 44, 300 - 15)) << "pulled into reach";
+    EXPECT_EQ(eeprom->actionWindow->GetRect(), wxRect(137, 4, 125, 67)) << "tiled for 400 x 300";
+
+    SetClientArea(wxSize(1000, 600));
+    EXPECT_EQ(eeprom->logWindow->GetRect(), wxRect(600, 500, 300, 100)) << "the stored place again";
+    EXPECT_EQ(eeprom->actionWindow->GetRect(), wxRect(337, 4, 325, 142));
+    EXPECT_EQ(eeprom->memoryWindows[0]->GetRect(), wxRect(4, 4, 325, 442));
+
+    // The user's first click: from now on the places are the user's.
+    ClickInTheMiddle(eeprom->memoryWindows[0]->hexEdit);
+    SetClientArea(wxSize(700, 500));
+    EXPECT_EQ(eeprom->actionWindow->GetRect(), wxRect(337, 4, 325, 142));
+    EXPECT_EQ(eeprom->logWindow->GetRect(), wxRect(600, 500, 300, 100));
+    CloseFrame();
+    FinishClose();
+    EXPECT_EQ(ConfigValue("/24LC02/LogPositionX"), "600");
+    EXPECT_EQ(ConfigValue("/24LC02/ActionPositionX"), "337");
+}
+
+TEST_F(Shell, AFirstStartClosedBeforeItsWindowsWereOnScreenStoresNoPlace) {
+    UseBench(kNoBox);
+    ShowFrame();
+    EXPECT_FALSE(frame->IsToolAreaOnScreen());
+    CloseFrame();
+    EXPECT_FALSE(frame->IsToolAreaOnScreen());
+    FinishClose();
+    EXPECT_EQ(ConfigValue("/24LC02/ActionVisible"), "1");
+    for (const char* key : {"/24LC02/ActionPositionX", "/24LC02/LogHeight", "/24LC02/Mem0Width"})
+        EXPECT_EQ(ConfigValue(key), "<missing>") << key;
 }
 
 TEST_F(Shell, WindowMenuListsEachDevicesWindowsInOrder) {
@@ -73,12 +145,13 @@ TEST_F(Shell, WindowMenuListsEachDevicesWindowsInOrder) {
         frame->ProcessCommand(100 + static_cast<int>(d));
         ASSERT_EQ(frame->currentDevice->GetName(), cases[d].device);
         const std::vector<WindowItemRow>& items = cases[d].items;
-        ASSERT_EQ(frame->windowMenu->GetMenuItemCount(), 3 + items.size());
+        ASSERT_EQ(frame->windowMenu->GetMenuItemCount(), 4 + items.size());
         EXPECT_EQ(frame->windowMenu->FindItemByPosition(0)->GetItemLabel(), "&Show All");
         EXPECT_EQ(frame->windowMenu->FindItemByPosition(1)->GetItemLabel(), "&Hide All");
-        EXPECT_TRUE(frame->windowMenu->FindItemByPosition(2)->IsSeparator());
+        EXPECT_EQ(frame->windowMenu->FindItemByPosition(2)->GetItemLabel(), "&Reset Layout");
+        EXPECT_TRUE(frame->windowMenu->FindItemByPosition(3)->IsSeparator());
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const wxMenuItem* item = frame->windowMenu->FindItemByPosition(3 + i);
+            const wxMenuItem* item = frame->windowMenu->FindItemByPosition(4 + i);
             EXPECT_EQ(item->GetId(), items[i].id);
             EXPECT_EQ(item->GetItemLabel(), items[i].label);
             EXPECT_TRUE(item->IsCheck());
