@@ -144,8 +144,9 @@ TEST_F(ShellInput, TypingAfterAClickOnByteSevenEditsByteSevenNotTheOpenAliasCell
     ClickByteAndWaitForFocus(7);
     Type("4");
     Press(WXK_RETURN);
-    ASSERT_TRUE(PumpUntil([&] { return Editor()->buffer[7] == 0x40; }));
-    Pump(100);
+    // The digit after the Return shows that the Return has arrived too.
+    Type("5");
+    ASSERT_TRUE(PumpUntil([&] { return Editor()->buffer[7] == 0x45; }));
     EXPECT_EQ(Editor()->buffer[1], 0x00);
     EXPECT_EQ(flash->data[1], 0x00);
     EXPECT_EQ(grid->GetPropertyValueAsString("second byte"), "00");

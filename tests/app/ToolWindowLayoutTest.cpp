@@ -29,7 +29,7 @@ TEST_F(Shell, DefaultTilingOfAThousandBySixHundredClientArea) {
     UseBench(kNoBox);
     Start();
     frame->SetClientSize(1000, 600);
-    Pump(30);
+    PumpUntil([&] { return frame->GetClientSize() == wxSize(1000, 600); });
     ASSERT_EQ(frame->GetClientSize(), wxSize(1000, 600));
     for (int index : {0, 2}) {
         frame->DeselectDevice();
