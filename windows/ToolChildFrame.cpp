@@ -209,14 +209,17 @@ bool ToolChildFrame::ContentCovers(const wxRegion& area) const {
 
 void ToolChildFrame::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    // The face goes under the content too: a content that leaves pixels of
+    // its own unpainted, as the Action window's panel does around the rounded
+    // corners of its buttons, shows the face there and not the window below.
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
     // A paint of the content alone, such as a scroll bar fading over it, needs
     // neither the border nor the caption drawn again.
     if (ContentCovers(GetUpdateRegion())) return;
     const wxSize size = GetSize();
     const bool active = IsActive();
 
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.Clear();
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
     dc.DrawRectangle(0, 0, size.x, size.y);

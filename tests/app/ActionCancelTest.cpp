@@ -120,11 +120,15 @@ TEST_F(ShellCancel, WhileAnActionRunsTheButtonsMenusKeysAndEditorStartOrChangeNo
     WaitForEnd(1);
     ExpectLogEnd({"CLOSE_OK", "Read cancelled."});
     EXPECT_TRUE(EditorBytes() == editor) << "the editor changed during the read";
-    // Input given during the action is not kept for later either.
-    Pump(300);
+    ExpectUsableAgain(Editor());
+    // Input given during the action is not kept for later either: a key
+    // pressed now comes after anything kept.
+    Press(WXK_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return Editor()->Cursor() != 0; }, 20000))
+        << "the key after the read did not arrive";
+    EXPECT_EQ(Editor()->Cursor(), 1) << "the click on byte 4 was kept for later";
     EXPECT_EQ(Count(LogText(), "OPEN_OK"), 1) << LogText();
     EXPECT_TRUE(EditorBytes() == editor);
-    ExpectUsableAgain(Editor());
 }
 
 // Closing the window while a write runs asks first. No: the write goes on to

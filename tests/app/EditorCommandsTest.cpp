@@ -185,9 +185,11 @@ TEST_F(EditorCommands, EveryKindOfEditIsUndoneAndRedoneStepByStep) {
         c.edit(*this);
         ASSERT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == c.after; }, 3000));
         for (int i = 0; i < c.steps; ++i) {
-            EXPECT_NE(Bytes(0x10, 4), before) << "undone too soon, at step " << i;
+            const std::vector<unsigned char> now = Bytes(0x10, 4);
+            EXPECT_NE(now, before) << "undone too soon, at step " << i;
             Press('Z', wxMOD_CONTROL);
-            Pump(60);
+            ASSERT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) != now; }))
+                << "step " << i << " was not undone";
         }
         EXPECT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == before; }, 3000)) << "not undone";
         for (int i = 0; i < c.steps; ++i)
@@ -220,9 +222,9 @@ TEST_F(EditorCommands, ReadOpenNewAndABitAliasEditAreOneStepEach) {
     PressAndWait('Z', wxMOD_CONTROL, all(0x3C), "the New was not one step");
     PressAndWait('Z', wxMOD_CONTROL, all(0xA5), "the Open was not one step");
     PressAndWait('Z', wxMOD_CONTROL, all(0x00), "the Read was not one step");
+    EXPECT_FALSE(Editor()->CanUndo()) << "there is something before the Read";
+    // A Ctrl+Z more finds nothing to take back: the Ctrl+Y after it redoes the Read.
     Press('Z', wxMOD_CONTROL);
-    Pump(100);
-    EXPECT_TRUE(all(0x00)()) << "there is nothing before the Read";
     PressAndWait('Y', wxMOD_CONTROL, all(0xA5), "the Read was not redone");
     frame->currentDevice->MarkEditorsUnchanged();
 }
@@ -315,7 +317,8 @@ TEST_F(EditorCommands, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
     PressAndWait(WXK_F3, 0, selected(near), "F3 did not wrap to the start");
     PressAndWait(WXK_F3, wxMOD_SHIFT, selected(far), "Shift+F3 did not wrap back to the end");
 
-    PressAndWait(WXK_HOME, wxMOD_CONTROL, [&] { return editor->Cursor() == 0; }, "Ctrl+Home");
+    PressAndWait(
+        WXK_HOME, wxMOD_CONTROL, [&] { return editor->Cursor() == 0; }, "Ctrl+Home");
     dialog = OpenFind("\\xDE\\xAD\\xBE\\xEE", true);
     ASSERT_NE(dialog, nullptr);
     Press(WXK_RETURN);
@@ -418,9 +421,9 @@ TEST_F(EditorCommands, LeavingOrChangingTheDeviceWithChangesAsksOnce) {
             PumpUntil([&] { return asked == 2; });
         },
         ExpectUnsavedQuestion(wxID_CANCEL, &asked));
-    Pump(100);
     EXPECT_EQ(asked, 2);
-    ASSERT_FALSE(wxTopLevelWindows.empty()) << "Cancel ended the program";
+    // The frame closes, if at all, while the close is asked for; it would go at the next idle time.
+    ASSERT_FALSE(wxTheApp->IsScheduledForDestruction(frame)) << "Cancel ended the program";
 
     const wxString file = home.File("kept.bin");
     wxTEST_DIALOG(frame->ProcessCommand(102), ExpectUnsavedQuestion(wxID_YES, &asked),
@@ -457,15 +460,17 @@ TEST_F(EditorCommands, TheContextMenuAndTheEditMenuRunTheCommandsOnTheActiveMemo
     EXPECT_FALSE(edit->IsEnabled(HEX_EDIT_UNDO)) << "nothing to undo yet";
 
     // A popup menu runs until it closes: the key that chooses an item is
-    // given when the menu has opened.
+    // given when the menu has opened; so it is for the menu bar's menus.
     wxString keyForMenu;
-    Editor()->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    const auto chooseOnOpen = [&](wxMenuEvent& event) {
         event.Skip();
         if (keyForMenu.empty()) return;
         const wxString key = keyForMenu;
         keyForMenu.clear();
         Editor()->CallAfter([key] { Type(key); });
-    });
+    };
+    Editor()->Bind(wxEVT_MENU_OPEN, chooseOnOpen);
+    frame->Bind(wxEVT_MENU_OPEN, chooseOnOpen);
     keyForMenu = "a";
     {
         wxUIActionSimulator mouse;
@@ -481,9 +486,8 @@ TEST_F(EditorCommands, TheContextMenuAndTheEditMenuRunTheCommandsOnTheActiveMemo
     EXPECT_TRUE(PumpUntil([&] { return Editor()->buffer[0] == 0x00 && Editor()->buffer[255] == 0x00; }))
         << "Undo of the menu opened by the Menu key";
 
+    keyForMenu = "r";
     Press('E', wxMOD_ALT);
-    Pump(300);
-    Type("r");
     EXPECT_TRUE(PumpUntil([&] { return Editor()->buffer[0] == 0x33; })) << "Redo of the Edit menu";
     frame->currentDevice->MarkEditorsUnchanged();
 }

@@ -3,6 +3,7 @@
 // never paints over a window lying on it, and no tool window can be lost.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -12,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "ActionProgress.h"
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
 #include "Device.h"
@@ -51,6 +53,34 @@ int LargestDifference(const std::vector<unsigned char>& a, const std::vector<uns
     int largest = 0;
     for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
     return largest;
+}
+
+// What the screen shows of an area once its painting has settled: two
+// pictures taken one after the other agree.
+std::vector<unsigned char> SettledPixels(const wxRect& area) {
+    std::vector<unsigned char> last = ScreenPixels(area), now;
+    PumpUntil(
+        [&] {
+            now = ScreenPixels(area);
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        20000);
+    return now;
+}
+
+// Waits until the area shows what it showed before; the largest difference
+// of a channel that is left.
+int DifferenceLeft(const wxRect& area, const std::vector<unsigned char>& before) {
+    int difference = 256;
+    PumpUntil(
+        [&] {
+            difference = LargestDifference(ScreenPixels(area), before);
+            return difference <= 4;
+        },
+        20000);
+    return difference;
 }
 
 int Count(const wxString& text, const wxString& part) {
@@ -114,8 +144,9 @@ TEST_F(ShellInput, TypingAfterAClickOnByteSevenEditsByteSevenNotTheOpenAliasCell
     ClickByteAndWaitForFocus(7);
     Type("4");
     Press(WXK_RETURN);
-    ASSERT_TRUE(PumpUntil([&] { return Editor()->buffer[7] == 0x40; }));
-    Pump(100);
+    // The digit after the Return shows that the Return has arrived too.
+    Type("5");
+    ASSERT_TRUE(PumpUntil([&] { return Editor()->buffer[7] == 0x45; }));
     EXPECT_EQ(Editor()->buffer[1], 0x00);
     EXPECT_EQ(flash->data[1], 0x00);
     EXPECT_EQ(grid->GetPropertyValueAsString("second byte"), "00");
@@ -264,21 +295,34 @@ TEST_F(ShellInput, TheEditorDoesNotPaintOverTheActionWindowLyingOnIt) {
     // Read and Verify: the focused Write button shows a focus ring once keys are used.
     const wxRect buttons = Button("Read")->GetScreenRect().Union(Button("Verify")->GetScreenRect());
     ASSERT_TRUE(data->GetScreenRect().Contains(buttons)) << "the buttons do not lie over the editor";
-    Pump(200);
-    const std::vector<unsigned char> before = ScreenPixels(buttons);
+    ASSERT_TRUE(PumpUntil([&] {
+        return frame->GetClientWindow()->GetChildren().GetLast()->GetData() == action;
+    })) << "the Action window was not raised";
+    const std::vector<unsigned char> before = SettledPixels(buttons);
     ASSERT_FALSE(before.empty());
 
+    // The buttons are disabled while the Read runs and enabled after it; on a
+    // busy machine each change is painted on its own.
+    const PaintCount afterRead(
+        action, [this] { return !frame->actionProgress->IsRunning() && Count(LogText(), "Read done.") > 0; });
     Press(WXK_F6);
     WaitForLog("Read done.", 1);
-    Pump(200);
-    EXPECT_LE(LargestDifference(ScreenPixels(buttons), before), 4) << "a Read drew over the Action window";
-    // The wheel over the part of the Data window that shows.
+    ASSERT_TRUE(PumpUntil([&] { return afterRead.Count() > 0; }, 20000))
+        << "the enabled buttons were not painted";
+    EXPECT_LE(DifferenceLeft(buttons, before), 4) << "a Read drew over the Action window";
+    // A button lit under the pointer, and unlit, is painted on its own.
     wxUIActionSimulator mouse;
+    mouse.MouseMove(Button("Read")->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    EXPECT_TRUE(PumpUntil([&] { return LargestDifference(ScreenPixels(buttons), before) > 4; }, 20000))
+        << "the button under the pointer was not lit";
+    // The wheel over the part of the Data window that shows.
     mouse.MouseMove(data->GetScreenPosition() + wxPoint(20, 60));
+    EXPECT_LE(DifferenceLeft(buttons, before), 4) << "the editor showed through the unlit button";
+    const PaintCount scrolled(Editor(), [this] { return Editor()->TopWord() > 0; });
     for (int notch = 0; notch < 3; ++notch) WheelDown();
-    ASSERT_GT(Editor()->TopWord(), 0) << "the wheel did not scroll the editor";
-    Pump(200);
-    EXPECT_LE(LargestDifference(ScreenPixels(buttons), before), 4) << "scrolling drew over the Action window";
+    ASSERT_TRUE(PumpUntil([&] { return scrolled.Count() > 0; }, 20000))
+        << "the wheel did not scroll the editor";
+    EXPECT_LE(DifferenceLeft(buttons, before), 4) << "scrolling drew over the Action window";
 }
 
 TEST_F(ShellInput, ACaptionDraggedUnderTheMenuBarStaysWithinReach) {

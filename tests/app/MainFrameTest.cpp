@@ -7,6 +7,7 @@
 #include "Device.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
+#include "RealInput.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -154,8 +155,9 @@ TEST_F(Shell, ExitAltXAndTheCloseBoxWriteTheSameKeys) {
             frame->ProcessCommand(1);
         } else if (std::string(way) == "Alt+X") {
             frame->Raise();
-            frame->currentDevice->logWindow->SetFocus();
-            Pump(50);
+            LogWindow* log = frame->currentDevice->logWindow;
+            log->SetFocus();
+            ASSERT_TRUE(PumpUntil([&] { return HoldsFocus(log); })) << "the Log did not take the keyboard";
             wxUIActionSimulator keyboard;
             keyboard.Char('x', wxMOD_ALT);
         } else {

@@ -119,18 +119,6 @@ std::string EditorInFrame::ScreenColour(const wxPoint& at) {
     return Rgb(wxColour(rgb[0], rgb[1], rgb[2]));
 }
 
-wxImage EditorInFrame::ScreenImage(const wxRect& area) {
-    const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
-                                std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
-                                std::to_string(area.y) + " -depth 8 rgb:- 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    const std::size_t size = static_cast<std::size_t>(area.width) * area.height * 3;
-    // wxImage takes the pixels and frees them with free().
-    auto* rgb = static_cast<unsigned char*>(calloc(size, 1));
-    if (pipe && rgb && fread(rgb, 1, size, pipe.get()) != size) std::fill(rgb, rgb + size, 0);
-    return wxImage(area.width, area.height, rgb);
-}
-
 std::string Rgb(const wxColour& colour) {
     return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," +
            std::to_string(colour.Blue());

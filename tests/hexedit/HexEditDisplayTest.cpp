@@ -275,10 +275,11 @@ TEST_F(HexEditDisplay, TheEditorNeverPaintsOverAWindowLyingOnTopOfIt) {
         << "the editor did not show the selection";
     EXPECT_EQ(ScreenColour(besideCover), Highlight());
     for (wxEventType type : {wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_TOP}) {
+        const PaintCount painted(editor);
         wxScrollWinEvent event(type, 0, wxVERTICAL);
         editor->ProcessWindowEvent(event);
         editor->Redraw();
-        Pump(40);
+        ASSERT_TRUE(PumpUntil([&] { return painted.Count() > 0; })) << "the editor was not painted";
         EXPECT_EQ(ScreenColour(underCover), "200,30,30") << "painted over the window on top";
     }
 }
@@ -293,20 +294,26 @@ TEST_F(HexEditDisplay, APartPaintedOnItsOwnShowsTheViewsPictureThere) {
     const int w = editor->CharWidth(), h = editor->CharHeight();
     const wxPoint header = editor->ClientToScreen(wxPoint(w, h / 2));
     ASSERT_TRUE(PumpUntil([&] { return ScreenColour(header) == kHeaderBackground; }));
-    Pump(40);
+    const wxRect lines(0, 2 * h, editor->GetClientSize().x, 4 * h);
+    const auto differing = [&] {
+        const wxImage screen =
+            ScreenImage(wxRect(editor->ClientToScreen(lines.GetPosition()), lines.GetSize()));
+        const wxImage picture = editor->Picture().ConvertToImage().GetSubImage(lines);
+        int count = 0;
+        for (int y = 0; y < lines.height; ++y)
+            for (int x = 0; x < lines.width; ++x)
+                if (screen.GetRed(x, y) != picture.GetRed(x, y) ||
+                    screen.GetGreen(x, y) != picture.GetGreen(x, y) ||
+                    screen.GetBlue(x, y) != picture.GetBlue(x, y))
+                    ++count;
+        return count;
+    };
+    // The whole view is on screen first.
+    PumpUntil([&] { return differing() == 0; });
 
     // Data lines 3 and 4, from the middle of the address column to the middle of the character area.
+    const PaintCount painted(editor);
     editor->RefreshRect(wxRect(3 * w / 2, 3 * h, 55 * w + 3, 2 * h), false);
-    Pump(40);
-    const wxRect lines(0, 2 * h, editor->GetClientSize().x, 4 * h);
-    const wxImage screen = ScreenImage(wxRect(editor->ClientToScreen(lines.GetPosition()), lines.GetSize()));
-    const wxImage picture = editor->Picture().ConvertToImage().GetSubImage(lines);
-    int differing = 0;
-    for (int y = 0; y < lines.height; ++y)
-        for (int x = 0; x < lines.width; ++x)
-            if (screen.GetRed(x, y) != picture.GetRed(x, y) ||
-                screen.GetGreen(x, y) != picture.GetGreen(x, y) ||
-                screen.GetBlue(x, y) != picture.GetBlue(x, y))
-                ++differing;
-    EXPECT_EQ(differing, 0) << "pixels of data lines 2 to 5 on screen differ from the view's picture";
+    ASSERT_TRUE(PumpUntil([&] { return painted.Count() > 0; })) << "the part was not painted";
+    EXPECT_EQ(differing(), 0) << "pixels of data lines 2 to 5 on screen differ from the view's picture";
 }

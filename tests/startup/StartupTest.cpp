@@ -67,7 +67,8 @@ TEST(Startup, OpensTheFrameAtTheClampedGeometryAndStoresItOnClose) {
     EXPECT_TRUE(app->library->library.IsLoaded());
     wxFrame* frame = app->frame;
     ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
-    Pump(100);
+    // The toolkit reports the place and size the X server gave, perhaps after the showing.
+    PumpUntil([frame] { return frame->GetRect() == wxRect(0, 64, 900, 600); });
     EXPECT_EQ(frame->GetTitle(), "Bexil Programmer Demo");
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 64));
     EXPECT_EQ(frame->GetSize(), wxSize(900, 600));
@@ -86,7 +87,7 @@ TEST(Startup, WithoutConfigurationOpensAtTheOriginWithTheDefaultSize) {
     ASSERT_TRUE(program.started);
     wxFrame* frame = program.app->frame;
     ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
-    Pump(100);
+    PumpUntil([frame] { return frame->GetRect() == wxRect(0, 0, 1024, 768); });
     EXPECT_EQ(frame->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(frame->GetSize(), wxSize(1024, 768));
 }

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 void GTestModalHook::ReportFailure(const wxString& message) {
     ADD_FAILURE_AT(file ? file : __FILE__, file ? line : __LINE__) << message.ToStdString();
@@ -88,6 +96,20 @@ void DestroyTopLevelWindows() {
     Pump(10);
 }
 
+PaintCount::PaintCount(wxWindow* watched, std::function<bool()> condition)
+    : window(watched), when(std::move(condition)) {
+    window->Bind(wxEVT_PAINT, &PaintCount::OnPaint, this);
+}
+
+PaintCount::~PaintCount() {
+    window->Unbind(wxEVT_PAINT, &PaintCount::OnPaint, this);
+}
+
+void PaintCount::OnPaint(wxPaintEvent& event) {
+    if (!when || when()) ++count;
+    event.Skip();
+}
+
 LogCapture::LogCapture() : previous(wxLog::SetActiveTarget(this)) {}
 
 LogCapture::~LogCapture() {
@@ -112,4 +134,16 @@ void DragOnScreen(const wxPoint& from, const wxPoint& to) {
     }
     mouse.MouseUp();
     Pump(40);
+}
+
+wxImage ScreenImage(const wxRect& area) {
+    const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
+                                std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
+                                std::to_string(area.y) + " -depth 8 rgb:- 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    const std::size_t size = static_cast<std::size_t>(area.width) * area.height * 3;
+    // wxImage takes the pixels and frees them with free().
+    auto* rgb = static_cast<unsigned char*>(calloc(size, 1));
+    if (pipe && rgb && fread(rgb, 1, size, pipe.get()) != size) std::fill(rgb, rgb + size, 0);
+    return wxImage(area.width, area.height, rgb);
 }

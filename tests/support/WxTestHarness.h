@@ -16,6 +16,9 @@
 #include <wx/modalhook.h>
 
 class GTestModalHook;
+class wxImage;
+class wxPaintEvent;
+class wxWindow;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 #include <wx/testing.h>
 
@@ -44,6 +47,31 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds =
 void DestroyTopLevelWindows();
 // A real mouse drag (XTest) from one screen point to another in a few steps.
 void DragOnScreen(const wxPoint& from, const wxPoint& to);
+// What the X server shows in a rectangle of the screen (the toolkit's own
+// screen reading does not see what other windows drew, and has every window
+// drawn again). Black where it cannot be read.
+wxImage ScreenImage(const wxRect& area);
+
+// Counts, while it exists, the paints that a window receives while a
+// condition holds (every paint without one). A picture of the screen taken
+// once the count has grown shows what that paint drew. The window must
+// outlive the count.
+class PaintCount {
+  public:
+    explicit PaintCount(wxWindow* watched, std::function<bool()> condition = nullptr);
+    ~PaintCount();
+    PaintCount(const PaintCount&) = delete;
+    PaintCount& operator=(const PaintCount&) = delete;
+
+    int Count() const { return count; }
+
+  private:
+    void OnPaint(wxPaintEvent& event);
+
+    wxWindow* window;
+    std::function<bool()> when;
+    int count = 0;
+};
 
 // Collects wx log messages of at least the given level while it exists.
 class LogCapture : public wxLog {

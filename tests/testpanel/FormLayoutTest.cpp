@@ -3,8 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -169,32 +167,33 @@ TEST_F(PanelFormTest, CaptionClientSizeFontAndColour) {
 // for a person to compare with the table.
 TEST_F(PanelFormTest, Screenshot) {
     form->Raise();
-    Pump(300);
     wxWindow* clientArea = Find<wxWindow>("ButtonOpen")->GetParent();
-    const wxSize size = clientArea->GetSize();
-    wxBitmap bitmap(size);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        const wxPoint origin = clientArea->GetScreenPosition();
-        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    // The picture shows the form, not an empty screen: the face colour at a free
+    // spot, something else inside a button's caption.
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const auto colour = [](const wxImage& image, int x, int y) {
+        if (x >= image.GetWidth() || y >= image.GetHeight()) return wxColour();
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    const auto buttonDrawn = [&](const wxImage& image) {
+        for (int x = 24; x < 99; ++x)
+            for (int y = 42; y < 67; ++y)
+                if (colour(image, x, y) != face) return true;
+        return false;
+    };
+    wxImage image;
+    PumpUntil(
+        [&] {
+            image = ScreenImage(wxRect(clientArea->GetScreenPosition(), clientArea->GetSize()));
+            return colour(image, 300, 370) == face && buttonDrawn(image);
+        },
+        20000);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     const wxString path = wxString(BEXIL_BUILD_DIR) + "/tests/screenshots/bexil_dll_example.png";
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
-
-    // The picture shows the form, not an empty screen: the face colour at a free
-    // spot, something else inside a button's caption.
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    EXPECT_EQ(wxColour(image.GetRed(300, 370), image.GetGreen(300, 370), image.GetBlue(300, 370)), face);
-    bool buttonDrawn = false;
-    for (int x = 24; x < 99 && !buttonDrawn; ++x) {
-        for (int y = 42; y < 67 && !buttonDrawn; ++y)
-            buttonDrawn = wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) != face;
-    }
-    EXPECT_TRUE(buttonDrawn);
+    EXPECT_EQ(colour(image, 300, 370), face);
+    EXPECT_TRUE(buttonDrawn(image));
 }
 
 }  // namespace

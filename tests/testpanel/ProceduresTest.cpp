@@ -164,7 +164,13 @@ TEST_F(PanelProcedureSequenceTest, ClickWhileAProcedureRunsIsDropped) {
     });
     loop.Run();
     EXPECT_EQ(Text("LabelAGet"), "DS18B20, temperature: 25 degrees C");
-    Pump(300);
+    // A real click on another button comes after anything kept: once it has
+    // been carried out, so would the kept click.
+    const wxPoint other = Find<wxWindow>("ButtonAGet")->GetScreenRect().GetPosition() + wxPoint(20, 12);
+    ASSERT_EQ(std::system(wxString::Format("xdotool mousemove %d %d click 1", other.x, other.y).c_str()), 0);
+    ASSERT_TRUE(
+        PumpUntil([this] { return Text("LabelAGet") != "DS18B20, temperature: 25 degrees C"; }, 20000))
+        << "the click after the procedure did not arrive";
     EXPECT_EQ(Text("LabelProgs"), "LabelProgs") << "the click was carried out after the procedure";
     ASSERT_EQ(std::system(click.c_str()), 0);
     EXPECT_TRUE(PumpUntil([this] { return Text("LabelProgs") != "LabelProgs"; }, 3000))

@@ -34,13 +34,20 @@ class ToolLayer : public testing::Test {
 
     ToolChildFrame* NewTool(const wxRect& rect, wxMenuItem* item = nullptr) {
         auto* tool = new ToolChildFrame(frame, "Tool", rect.GetPosition(), rect.GetSize(), item, "ICON_LOG");
-        Pump(20);
+        WaitUntilPlaced(tool);
         return tool;
     }
 
     // Screen position of a point given in the tool window's outer coordinates.
     wxPoint OnScreen(ToolChildFrame* tool, const wxPoint& point) const {
         return frame->GetClientWindow()->GetScreenPosition() + tool->GetPosition() + point;
+    }
+
+    // Waits until the toolkit has put the window where the layer placed it,
+    // so that a press at a point of it reaches it.
+    void WaitUntilPlaced(ToolChildFrame* tool) {
+        EXPECT_TRUE(PumpUntil([&] { return tool->GetScreenPosition() == OnScreen(tool, wxPoint(0, 0)); }))
+            << "the window did not come to its place";
     }
 
     void Drag(const wxPoint& from, const wxPoint& to) { DragOnScreen(from, to); }
@@ -80,7 +87,7 @@ TEST_F(ToolLayer, KeepsPlaceAndOuterSizeExactlyAsGiven) {
         EXPECT_EQ(tool->GetPosition(), rect.GetPosition()) << rect.x << "," << rect.y;
         EXPECT_EQ(tool->GetSize(), rect.GetSize()) << rect.width << "x" << rect.height;
         tool->SetSize(rect.x + 7, rect.y - 3, rect.width + 11, rect.height + 5);
-        Pump(20);
+        WaitUntilPlaced(tool);
         EXPECT_EQ(tool->GetRect(), wxRect(rect.x + 7, rect.y - 3, rect.width + 11, rect.height + 5));
     }
 }
@@ -139,9 +146,9 @@ TEST_F(ToolLayer, ContentFillsTheClientAreaBelowTheCaption) {
     EXPECT_EQ(tool->GetClientSize(), content->GetSize());
 
     tool->SetSize(400, 260);
-    Pump(20);
-    EXPECT_EQ(content->GetRect(),
-              wxRect(border, border + caption, 400 - 2 * border, 260 - 2 * border - caption));
+    const wxRect larger(border, border + caption, 400 - 2 * border, 260 - 2 * border - caption);
+    PumpUntil([&] { return content->GetRect() == larger; });
+    EXPECT_EQ(content->GetRect(), larger);
     tool->SetClientSize(200, 100);
     EXPECT_EQ(tool->GetSize(), wxSize(200 + 2 * border, 100 + 2 * border + caption));
 }
@@ -248,7 +255,7 @@ TEST_F(ToolLayer, EveryToolWindowResizesFromEveryEdgeAndCorner) {
         for (const auto& g : grips) {
             SCOPED_TRACE(g.where);
             window->SetSize(start);
-            Pump(20);
+            WaitUntilPlaced(window);
             const wxPoint at = OnScreen(window, g.grip);
             Drag(at, at + g.delta);
             EXPECT_EQ(window->GetRect(), g.expected);
@@ -263,7 +270,7 @@ TEST_F(ToolLayer, ADraggedTopEdgeStopsWhereTheCaptionWouldGoOutOfReach) {
     EXPECT_EQ(tool->GetRect(), wxRect(100, -15, 300, 275));
     // A dragged right edge leaves a strip of the caption right of the client area's left edge.
     tool->SetSize(-200, 60, 300, 200);
-    Pump(20);
+    WaitUntilPlaced(tool);
     const wxPoint right = OnScreen(tool, wxPoint(298, 100));
     Drag(right, right + wxPoint(-250, 0));
     EXPECT_EQ(tool->GetRect(), wxRect(-200, 60, 244, 200));
@@ -274,9 +281,16 @@ TEST_F(ToolLayer, ClickActivatesAndRaisesAnOverlappedWindow) {
     new wxPanel(lower);
     ToolChildFrame* upper = NewTool(wxRect(10, 10, 200, 150));
     new wxPanel(upper);
-    Pump(30);
-    // A point of the lower window's caption that the upper one covers.
+    // A point of the lower window's caption that the upper one covers: once
+    // both are drawn it shows the upper window's face, as a point of the upper
+    // window beside the lower one does, and not the bare client area.
     const wxPoint lowerCaption = OnScreen(lower, wxPoint(60, ToolChildFrame::kBorder + 10));
+    const wxPoint upperContent = OnScreen(upper, wxPoint(40, 100));
+    const wxPoint bare = OnScreen(lower, wxPoint(100, 260));
+    ASSERT_TRUE(PumpUntil([&] {
+        const wxColour covering = ScreenPixel(lowerCaption);
+        return covering == ScreenPixel(upperContent) && covering != ScreenPixel(bare);
+    })) << "the windows were not drawn";
     const wxColour covered = ScreenPixel(lowerCaption);
 
     // Dragging the lower window by the visible part of its caption raises it at once.

@@ -24,7 +24,7 @@ class ToolWindows : public testing::Test {
         frame = new ToolParentFrame(nullptr, wxID_ANY, "Tools", wxPoint(0, 0), wxSize(1000, 800),
                                     wxDEFAULT_FRAME_STYLE, "frame");
         frame->Show();
-        Pump(30);
+        ASSERT_TRUE(PumpUntil([this] { return frame->GetClientWindow()->GetSize().x > 900; }));
     }
     void TearDown() override { DestroyTopLevelWindows(); }
 
@@ -78,7 +78,8 @@ TEST_F(ToolWindows, ButtonsAreLaidOutInEqualCellsWithEqualGaps) {
         auto* window = new ActionWindow(frame, "Action", wxPoint(10, 10), Outer(c.client.x, c.client.y),
                                         nullptr, c.columns);
         for (int i = 0; i < c.buttons; ++i) window->AddButton(300 + i, wxString::Format("B%d", i));
-        Pump(20);
+        // The panel is fitted to the client area once the window is built.
+        PumpUntil([&] { return window->panel->GetRect() == window->GetClientRect(); });
         ASSERT_EQ(window->GetClientSize(), c.client);
         EXPECT_EQ(window->panel->GetRect(), window->GetClientRect());
         ASSERT_EQ(window->buttons.size(), c.expected.size());
@@ -95,8 +96,9 @@ TEST_F(ToolWindows, ActionWindowFollowsItsSizeAndKeepsAMinimum) {
     for (int i = 0; i < 3; ++i) window->AddButton(300 + i, "B");
     EXPECT_EQ(window->GetMinSize(), Outer(50, 10));
     window->SetClientSize(600, 200);
-    Pump(20);
-    EXPECT_EQ(window->buttons[2]->GetRect(), wxRect(2 * (166 + 25) + 25, 16, 166, 168));
+    const wxRect third(2 * (166 + 25) + 25, 16, 166, 168);
+    PumpUntil([&] { return window->buttons[2]->GetRect() == third; });
+    EXPECT_EQ(window->buttons[2]->GetRect(), third);
     EXPECT_EQ(window->GetTitle(), "Action");
 }
 
@@ -113,7 +115,7 @@ TEST_F(ToolWindows, LogAndHintAppendLinesToReadOnlyText) {
     hint->AddLine("pin 1: A0");
     EXPECT_EQ(hint->text->GetValue(), "pin 1: A0\n");
     EXPECT_FALSE(hint->text->IsEditable());
-    Pump(20);
+    PumpUntil([&] { return hint->text->GetRect() == hint->GetClientRect(); });
     EXPECT_EQ(hint->text->GetRect(), hint->GetClientRect());
 }
 
@@ -124,7 +126,10 @@ TEST_F(ToolWindows, PropertyGridsFillTheirWindows) {
     EXPECT_NE(settings->grid->GetId(), 21);
     EXPECT_EQ(settings->grid->GetName(), "wxPropertyGrid");
     EXPECT_TRUE(settings->grid->HasFlag(wxPG_SPLITTER_AUTO_CENTER));
-    Pump(20);
+    PumpUntil([&] {
+        return settings->grid->GetRect() == settings->GetClientRect() &&
+               aliases->grid->GetRect() == aliases->GetClientRect();
+    });
     EXPECT_EQ(settings->grid->GetRect(), settings->GetClientRect());
     EXPECT_EQ(aliases->grid->GetRect(), aliases->GetClientRect());
 }
@@ -135,7 +140,7 @@ TEST_F(ToolWindows, MemoryWindowHoldsAZeroFilledEditor) {
     EXPECT_EQ(memory->wordCount, 64);
     EXPECT_EQ(memory->hexEdit->buffer, std::vector<unsigned char>(128, 0));
     EXPECT_FALSE(memory->hexEdit->notifyChange);
-    Pump(20);
+    PumpUntil([&] { return memory->hexEdit->GetRect() == memory->GetClientRect(); });
     EXPECT_EQ(memory->hexEdit->GetRect(), memory->GetClientRect());
 
     memory->hexEdit->buffer[0] = 0x12;
