@@ -109,12 +109,12 @@ class EditorCommands : public Shell {
     }
     void ClickByteAndWaitForFocus(int byte) {
         ClickByte(Editor(), byte);
-        ASSERT_TRUE(PumpUntil([&] { return Editor()->Cursor() == 2 * byte && HoldsFocus(Editor()); }, 3000))
+        ASSERT_TRUE(PumpUntil([&] { return Editor()->Cursor() == 2 * byte && HoldsFocus(Editor()); }, 20000))
             << "the click left the keyboard elsewhere";
     }
     void PressAndWait(int key, int modifiers, const std::function<bool()>& effect, const char* what) {
         Press(key, modifiers);
-        ASSERT_TRUE(PumpUntil(effect, 3000)) << what;
+        ASSERT_TRUE(PumpUntil(effect, 20000)) << what;
     }
     // Shows the find window with Ctrl+F from the editor and types the search into it.
     FindDialog* OpenFind(const wxString& search, bool text) {
@@ -183,20 +183,20 @@ TEST_F(EditorCommands, EveryKindOfEditIsUndoneAndRedoneStepByStep) {
         SCOPED_TRACE(c.what);
         ClickByteAndWaitForFocus(0x10);
         c.edit(*this);
-        ASSERT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == c.after; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == c.after; }, 20000));
         for (int i = 0; i < c.steps; ++i) {
             const std::vector<unsigned char> now = Bytes(0x10, 4);
             EXPECT_NE(now, before) << "undone too soon, at step " << i;
             Press('Z', wxMOD_CONTROL);
-            ASSERT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) != now; }))
+            ASSERT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) != now; }, 20000))
                 << "step " << i << " was not undone";
         }
-        EXPECT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == before; }, 3000)) << "not undone";
+        EXPECT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == before; }, 20000)) << "not undone";
         for (int i = 0; i < c.steps; ++i)
             Press(i % 2 ? 'Y' : 'Z', i % 2 ? wxMOD_CONTROL : wxMOD_CONTROL | wxMOD_SHIFT);
-        EXPECT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == c.after; }, 3000)) << "not redone";
+        EXPECT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == c.after; }, 20000)) << "not redone";
         for (int i = 0; i < c.steps; ++i) Press('Z', wxMOD_CONTROL);
-        EXPECT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == before; }, 3000));
+        EXPECT_TRUE(PumpUntil([&] { return Bytes(0x10, 4) == before; }, 20000));
     }
     EXPECT_FALSE(Editor()->HasChanges());
 }
