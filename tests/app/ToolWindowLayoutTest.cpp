@@ -51,8 +51,11 @@ class ShellLayout : public Shell {
   protected:
     void SetClientArea(const wxSize& size) {
         frame->SetClientSize(size);
-        ASSERT_TRUE(PumpUntil([&] { return frame->GetToolAreaSize() == size; })) << "the frame kept its size";
-        Pump(30);
+        // The frame's size handler sizes the client window, then places the tool windows.
+        ASSERT_TRUE(PumpUntil(
+            [&] { return frame->GetToolAreaSize() == size && frame->GetClientWindow()->GetSize() == size; },
+            20000))
+            << "the frame kept its size";
     }
 };
 
