@@ -71,7 +71,7 @@ class ToolParentFrame : public wxFrame {
     bool TryBefore(wxEvent& event) override;
 
   private:
-    class MouseFilter;
+    class InputFilter;
     void OnSize(wxSizeEvent& event);
     void RaisePending();
     void OnCharHook(wxKeyEvent& event);
@@ -85,7 +85,7 @@ class ToolParentFrame : public wxFrame {
     int cascadeStep = 0;
     bool followingArea = true;
     bool onScreen = false;
-    std::unique_ptr<MouseFilter> mouseFilter;
+    std::unique_ptr<InputFilter> inputFilter;
 };
 
 #endif
