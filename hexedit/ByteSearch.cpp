@@ -30,13 +30,14 @@ std::optional<std::vector<unsigned char>> ParseHexPattern(const wxString& text) 
 std::optional<unsigned long long> ParseAddress(const wxString& text) {
     wxString digits = text;
     digits.Trim(true).Trim(false);
-    int base = 10;
-    if (digits.Lower().StartsWith("0x")) {
+    int base = 16;
+    if (digits.StartsWith("#")) {
+        digits = digits.Mid(1);
+        base = 10;
+    } else if (digits.Lower().StartsWith("0x")) {
         digits = digits.Mid(2);
-        base = 16;
     } else if (digits.Lower().EndsWith("h")) {
         digits.RemoveLast();
-        base = 16;
     }
     if (digits.empty()) return std::nullopt;
     for (wxUniChar c : digits)

@@ -14,8 +14,9 @@
 // empty text, an odd number of digits or any other character.
 std::optional<std::vector<unsigned char>> ParseHexPattern(const wxString& text);
 
-// An address as hexadecimal with "0x" in front or "h" behind, or as decimal.
-// Nothing for any other text, or one too large for the type.
+// An address as the address column shows it, hexadecimal ("1f", also "0x1F"
+// or "1Fh"), or decimal with "#" in front ("#31"). Nothing for any other
+// text, or one too large for the type.
 std::optional<unsigned long long> ParseAddress(const wxString& text);
 
 // Where the pattern starts in data[0, size): forward, the first match starting

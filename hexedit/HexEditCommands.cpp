@@ -5,12 +5,11 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
-#include <wx/textdlg.h>
 
 #include "ByteSearch.h"
 #include "ByteText.h"
 #include "FindDialog.h"
+#include "GoToDialog.h"
 #include "HexEdit.h"
 #include "OwnClipboardText.h"
 
@@ -163,19 +162,8 @@ bool HexEdit::GoToWord(unsigned long long word) {
 
 void HexEdit::AskGoTo() {
     if (wordCount == 0) return;
-    const wxString range = wxString::Format("0 to %x", wordCount - 1);
-    wxTextEntryDialog dialog(
-        this, "Address (" + range + "), hexadecimal as 0x1F or 1Fh, or decimal:", "Go to Address");
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString text = dialog.GetValue();
-    const std::optional<unsigned long long> word = ParseAddress(text);
-    if (!word) {
-        wxMessageBox("\"" + text + "\" is not an address.", "Go to Address", wxOK | wxICON_ERROR, this);
-        return;
-    }
-    if (!GoToWord(*word))
-        wxMessageBox("Address " + text + " is out of range (" + range + ").", "Go to Address",
-                     wxOK | wxICON_ERROR, this);
+    GoToDialog dialog(this, static_cast<unsigned long long>(wordCount));
+    if (dialog.ShowModal() == wxID_OK) GoToWord(dialog.GetWord());
 }
 
 void HexEdit::ShowFind() {

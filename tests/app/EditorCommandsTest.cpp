@@ -16,13 +16,13 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include "BitAliasWindow.h"
 #include "Device.h"
 #include "DialogExpectations.h"
 #include "FindDialog.h"
+#include "GoToDialog.h"
 #include "HexEdit.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
@@ -32,39 +32,42 @@
 namespace {
 const char* const kEepromBench = "[box 00A1B2]\nchip = 24LC02\nimage = eeprom.bin\n";
 
-// The address dialog, answered with a text.
-class ExpectAddress : public wxExpectModalBase<wxTextEntryDialog, ExpectAddress> {
+// The address dialog, shown and answered with real keys: every entry but the
+// last is typed over the one before, which must have been refused with the
+// dialog kept open and the text selected; the last one is accepted.
+class TypeAddresses : public wxExpectModalBase<GoToDialog, TypeAddresses> {
   public:
-    explicit ExpectAddress(const wxString& answer) : text(answer) {}
+    explicit TypeAddresses(std::vector<wxString> typed) : entries(std::move(typed)) {}
 
   protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override {
+    int OnInvoked(GoToDialog* dialog) const override {
         EXPECT_EQ(dialog->GetTitle(), "Go to Address");
-        dialog->SetValue(text);
-        return wxID_OK;
+        dialog->Show();
+        FocusAsAWindowManagerDoes(dialog);
+        EXPECT_TRUE(PumpUntil([&] { return HoldsFocus(dialog->addressText); }));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const wxString& entry = entries[i];
+            SCOPED_TRACE(entry.ToStdString());
+            Type(entry);
+            EXPECT_TRUE(PumpUntil([&] { return dialog->addressText->GetValue() == entry; }))
+                << "typed over the refused entry: " << dialog->addressText->GetValue();
+            Press(WXK_RETURN);
+            if (i + 1 == entries.size()) break;
+            EXPECT_TRUE(PumpUntil([&] {
+                return dialog->GetProblem().Contains("\"" + entry + "\"") ||
+                       dialog->GetProblem().Contains("Address " + entry + " ");
+            })) << dialog->GetProblem();
+            EXPECT_TRUE(dialog->IsShown()) << "a refused entry closed the dialog";
+            long from = 0, to = 0;
+            dialog->addressText->GetSelection(&from, &to);
+            EXPECT_EQ(to - from, static_cast<long>(entry.length())) << "the refused entry is not selected";
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); })) << dialog->GetProblem();
+        return dialog->GetReturnCode();
     }
 
   private:
-    wxString text;
-};
-
-// The error box that refuses an address.
-class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal> {
-  public:
-    explicit ExpectRefusal(bool* shownFlag) : shown(shownFlag) {}
-
-  protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        *shown = true;
-        EXPECT_EQ(dialog->GetTitle(), "Go to Address");
-        EXPECT_TRUE(dialog->GetMessage().Contains("out of range (0 to 3f)") ||
-                    dialog->GetMessage().Contains("is not an address"))
-            << dialog->GetMessage();
-        return wxID_OK;
-    }
-
-  private:
-    bool* shown;
+    std::vector<wxString> entries;
 };
 
 // The question about unsaved changes, answered with one of its buttons.
@@ -251,36 +254,39 @@ TEST_F(EditorCommands, ABitAliasEditIsUndoneInTheMemoryAndTheAlias) {
     EXPECT_EQ(flash->data[1], 0x00);
 }
 
-TEST_F(EditorCommands, CtrlGGoesToAHexadecimalOrDecimalAddressAndRefusesOneOutside) {
-    StartOn("93LC46B");  // 64 words of two bytes
+TEST_F(EditorCommands, CtrlGReadsAddressesAsTheColumnShowsThemAndKeepsARefusedOneForRetyping) {
+    StartOn("24LC02");  // 256 bytes: addresses 0 to ff
     ClickByteAndWaitForFocus(0);
     const struct {
-        const char* typed;
-        int word;
-    } addresses[] = {{"0x20", 0x20}, {"3Fh", 0x3F}, {"10", 10}, {"0", 0}};
-    for (const auto& a : addresses) {
-        SCOPED_TRACE(a.typed);
+        std::vector<wxString> typed;
+        int byte;
+    } cases[] = {
+        {{"80"}, 0x80},  {{"ff"}, 0xFF},  {{"0x1F"}, 0x1F},
+        {{"3Ah"}, 0x3A}, {{"#200"}, 200}, {{"100", "#256", "12x", "-1", "7"}, 0x07},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.back().ToStdString());
         wxTEST_DIALOG(
             {
                 Press('G', wxMOD_CONTROL);
-                PumpUntil([&] { return Editor()->Cursor() == 4 * a.word; });
+                PumpUntil([&] { return Editor()->Cursor() == 2 * c.byte; });
             },
-            ExpectAddress(a.typed));
-        EXPECT_EQ(Editor()->Cursor(), 4 * a.word);
+            TypeAddresses(c.typed));
+        EXPECT_EQ(Editor()->Cursor(), 2 * c.byte);
         EXPECT_FALSE(Editor()->Selecting());
     }
-    for (const char* refused : {"0x40", "64", "12x"}) {
-        SCOPED_TRACE(refused);
-        bool refusedShown = false;
-        wxTEST_DIALOG(
-            {
-                Press('G', wxMOD_CONTROL);
-                PumpUntil([&] { return refusedShown; });
-            },
-            ExpectAddress(refused), ExpectRefusal(&refusedShown));
-        EXPECT_TRUE(refusedShown);
-        EXPECT_EQ(Editor()->Cursor(), 0) << "the cursor moved";
-    }
+}
+
+TEST_F(EditorCommands, CtrlGOnWordsCountsWords) {
+    StartOn("93LC46B");  // 64 words of two bytes
+    ClickByteAndWaitForFocus(0);
+    wxTEST_DIALOG(
+        {
+            Press('G', wxMOD_CONTROL);
+            PumpUntil([&] { return Editor()->Cursor() == 4 * 0x3F; });
+        },
+        TypeAddresses({"40", "3f"}));
+    EXPECT_EQ(Editor()->Cursor(), 4 * 0x3F);
 }
 
 TEST_F(EditorCommands, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
