@@ -153,6 +153,8 @@ void HexEdit::OnSysColourChanged(wxSysColourChangedEvent& event) {
 }
 
 void HexEdit::OnFocus(wxFocusEvent&) {
+    // Typing after the keyboard was elsewhere is a new run.
+    EndTypingRun();
     Redraw();
 }
 

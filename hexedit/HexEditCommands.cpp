@@ -32,6 +32,7 @@ void AppendHexEditCommands(wxMenu* menu) {
 }
 
 void HexEdit::RunCommand(int command) {
+    EndTypingRun();
     switch (command) {
         case HEX_EDIT_UNDO:
             Undo();
@@ -107,6 +108,22 @@ void HexEdit::RecordChanges() {
     if (buffer == recorded) return;
     history.RecordDifference(recorded, buffer);
     recorded = buffer;
+    typingRun = false;
+}
+
+void HexEdit::RecordTyping() {
+    if (buffer == recorded) return;
+    if (typingRun)
+        history.ExtendLast(recorded, buffer);
+    else
+        history.RecordDifference(recorded, buffer);
+    recorded = buffer;
+    typingRun = true;
+}
+
+void HexEdit::EndTypingRun() {
+    RecordChanges();
+    typingRun = false;
 }
 
 void HexEdit::ApplyStep(std::size_t offset, const std::vector<unsigned char>& bytes) {
@@ -121,12 +138,12 @@ void HexEdit::ApplyStep(std::size_t offset, const std::vector<unsigned char>& by
 }
 
 void HexEdit::Undo() {
-    RecordChanges();
+    EndTypingRun();
     if (const EditHistory::Step* step = history.Undo()) ApplyStep(step->offset, step->before);
 }
 
 void HexEdit::Redo() {
-    RecordChanges();
+    EndTypingRun();
     if (const EditHistory::Step* step = history.Redo()) ApplyStep(step->offset, step->after);
 }
 

@@ -139,7 +139,7 @@ struct UndoCase {
     const char* what;
     std::function<void(EditorCommands&)> edit;  // from a click on byte 0x10
     std::vector<unsigned char> after;           // bytes 0x10 to 0x13
-    int steps;                                  // undo steps the edit makes
+    int steps;                                  // undo steps the edit makes: one per run of typing
 };
 }  // namespace
 
@@ -149,14 +149,27 @@ TEST_F(EditorCommands, EveryKindOfEditIsUndoneAndRedoneStepByStep) {
     frame->currentDevice->MarkEditorsUnchanged();
     const std::vector<unsigned char> before = {0x5A, 0x5B, 0x5C, 0x5D};
     const UndoCase cases[] = {
-        {"typing two digits", [](EditorCommands&) { Type("AB"); }, {0xAB, 0x5B, 0x5C, 0x5D}, 2},
+        {"typing two digits", [](EditorCommands&) { Type("AB"); }, {0xAB, 0x5B, 0x5C, 0x5D}, 1},
+        {"typing four digits over two bytes",
+         [](EditorCommands&) { Type("3C4D"); },
+         {0x3C, 0x4D, 0x5C, 0x5D},
+         1},
+        {"two runs of typing parted by a move",
+         [](EditorCommands&) {
+             Type("AB");
+             Press(WXK_RIGHT);  // a digit at a time: over byte 0x11
+             Press(WXK_RIGHT);
+             Type("CD");
+         },
+         {0xAB, 0x5B, 0xCD, 0x5D},
+         2},
         {"typing characters",
          [](EditorCommands&) {
              Press(WXK_TAB);
              Type("hi");
          },
          {'h', 'i', 0x5C, 0x5D},
-         2},
+         1},
         {"filling a selection",
          [](EditorCommands&) {
              Press(WXK_RIGHT, wxMOD_SHIFT);
@@ -180,7 +193,7 @@ TEST_F(EditorCommands, EveryKindOfEditIsUndoneAndRedoneStepByStep) {
              Press(WXK_BACK);
          },
          {0x00, 0x0B, 0x5C, 0x5D},
-         3},
+         1},
     };
     for (const UndoCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -61,6 +61,27 @@ TEST(ByteSearch, ReadsHexadecimalPatternsAndAddresses) {
     for (const auto& a : addresses) EXPECT_EQ(ParseAddress(a.text), a.value) << a.text;
 }
 
+TEST(EditHistory, ARunOfTypingIsOneStepSpanningAllItTouched) {
+    EditHistory history;
+    std::vector<unsigned char> bytes(16, 9), previous = bytes;
+    const std::pair<std::size_t, unsigned char> typed[] = {{4, 0x30}, {4, 0x3C}, {5, 0x40}, {2, 0x11}};
+    for (const auto& [at, value] : typed) {
+        bytes[at] = value;
+        ASSERT_TRUE(history.ExtendLast(previous, bytes));
+        previous = bytes;
+    }
+    EXPECT_EQ(history.StepCount(), 1u);
+    const EditHistory::Step* step = history.Undo();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->offset, 2u);
+    EXPECT_EQ(step->before, std::vector<unsigned char>(4, 9)) << "what was there before the run";
+    EXPECT_EQ(step->after, std::vector<unsigned char>({0x11, 9, 0x3C, 0x40}));
+    // After an undo the next change is a step of its own.
+    EXPECT_TRUE(history.ExtendLast(std::vector<unsigned char>(16, 9), std::vector<unsigned char>(16, 1)));
+    EXPECT_EQ(history.StepCount(), 1u);
+    EXPECT_EQ(history.Undo()->before, std::vector<unsigned char>(16, 9));
+}
+
 TEST(EditHistory, KeepsTheChangedRangeDropsTheRedoTailAndForgetsTheOldestFirst) {
     EditHistory history;
     std::vector<unsigned char> before(16, 0), after = before;
