@@ -16,4 +16,7 @@ DeviceHelpWindow::~DeviceHelpWindow() {
 
 void DeviceHelpWindow::AddLine(const wxString& line) {
     text->AppendText(line + "\n");
+    // Appending leaves the text at its end; the title and pin 1 come first.
+    text->SetInsertionPoint(0);
+    text->ShowPosition(0);
 }
