@@ -23,8 +23,9 @@ std::optional<unsigned long long> ParseAddress(const wxString& text);
 // at `from` or later, else (wrapping) the first one before it; backward, the
 // last match starting before `from`, else (wrapping) the last one of all.
 // Nothing when the pattern is empty or not there.
+// With an alignment above 1 only matches that start at a multiple of it count.
 std::optional<std::size_t> FindBytes(const unsigned char* data, std::size_t size,
                                      const std::vector<unsigned char>& pattern, std::size_t from,
-                                     bool forward);
+                                     bool forward, std::size_t alignment = 1);
 
 #endif

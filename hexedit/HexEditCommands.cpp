@@ -212,15 +212,26 @@ bool HexEdit::FindAgain(bool forward) {
                    true);
         return false;
     }
+    // In a memory of words a match is whole words.
+    if (pattern->size() % static_cast<std::size_t>(wordWidth) != 0) {
+        ReportFind(wxString::Format("Find whole %d-bit words: %d hexadecimal digits or %d characters each.",
+                                    8 * wordWidth, 2 * wordWidth, wordWidth),
+                   true);
+        return false;
+    }
     const int from = selecting ? SelectionLow() + (forward ? 1 : 0) : cursor / 2;
     const std::optional<std::size_t> at =
-        FindBytes(buffer.data(), buffer.size(), *pattern, static_cast<std::size_t>(from), forward);
+        FindBytes(buffer.data(), buffer.size(), *pattern, static_cast<std::size_t>(from), forward,
+                  static_cast<std::size_t>(wordWidth));
     if (!at) {
         ReportFind("Not found.", true);
         return false;
     }
     SelectBytes(static_cast<int>(*at), static_cast<int>(*at + pattern->size()) - 1);
-    ReportFind(wxString::Format("Found at byte 0x%X.", static_cast<unsigned>(*at)), false);
+    // Where the status line counts: bytes, or words.
+    const unsigned address = static_cast<unsigned>(*at) / static_cast<unsigned>(wordWidth);
+    ReportFind(wxString::Format(wordWidth > 1 ? "Found at word 0x%X." : "Found at byte 0x%X.", address),
+               false);
     return true;
 }
 

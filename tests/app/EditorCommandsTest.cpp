@@ -346,6 +346,35 @@ TEST_F(EditorCommands, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
     EXPECT_TRUE(dialog->IsShown());
 }
 
+TEST_F(EditorCommands, FindOnWordsMatchesWholeWordsAndSaysTheWordsAddress) {
+    StartOn("93LC46B");  // 16-bit words, shown most significant byte first
+    const unsigned char words[] = {0x12, 0x34, 0x56, 0x78, 0x12, 0x34};
+    std::copy(std::begin(words), std::end(words), Editor()->buffer.begin() + 0x20);
+    frame->currentDevice->MarkEditorsUnchanged();
+    ClickByteAndWaitForFocus(0);
+    const struct {
+        const char* search;
+        const char* result;
+        int selectedByte;  // -1: nothing selected
+    } cases[] = {
+        {"34 56", "Not found.", -1},
+        {"56 78", "Found at word 0x11.", 0x22},
+        {"12", "Find whole 16-bit words: 4 hexadecimal digits or 2 characters each.", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        FindDialog* dialog = OpenFind(c.search, false);
+        ASSERT_NE(dialog, nullptr);
+        Press(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return dialog->GetResult() == c.result; })) << dialog->GetResult();
+        if (c.selectedByte >= 0) {
+            EXPECT_EQ(Editor()->SelectionAnchor(), 2 * c.selectedByte);
+        }
+        Press(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog->IsShown() && HoldsFocus(Editor()); }));
+    }
+}
+
 TEST_F(EditorCommands, TheStatusLineSaysWhereTheCursorIsWhatIsSelectedAndTheWordsValue) {
     StartOn("93LC46B");
     Editor()->buffer[0x10] = 0x12;

@@ -30,6 +30,26 @@ TEST(ByteSearch, FindsForwardAndBackwardFromAPlaceAndWraps) {
     EXPECT_EQ(FindBytes(memory.data(), memory.size(), longer, 0, true), std::nullopt);
 }
 
+// In a memory of 16-bit words only whole words match: 12 34 lies at bytes 0,
+// 3 and 6, and only 0 and 6 start a word.
+TEST(ByteSearch, InAMemoryOfWordsOnlyMatchesThatStartAWordCount) {
+    const std::vector<unsigned char> memory = {0x12, 0x34, 0x00, 0x12, 0x34, 0x12, 0x12, 0x34};
+    const std::vector<unsigned char> pattern = {0x12, 0x34};
+    const struct {
+        std::size_t from;
+        bool forward;
+        std::optional<std::size_t> found;
+    } cases[] = {{0, true, 0},  {1, true, 6},  {4, true, 6},  {7, true, 0},
+                 {6, false, 0}, {7, false, 6}, {0, false, 6}, {3, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.forward ? " forward" : " backward"));
+        EXPECT_EQ(FindBytes(memory.data(), memory.size(), pattern, c.from, c.forward, 2), c.found);
+    }
+    const std::vector<unsigned char> acrossWords = {0x34, 0x00};
+    EXPECT_EQ(FindBytes(memory.data(), memory.size(), acrossWords, 0, true, 2), std::nullopt);
+    EXPECT_EQ(FindBytes(memory.data(), memory.size(), acrossWords, 5, false, 2), std::nullopt);
+}
+
 TEST(ByteSearch, ReadsHexadecimalPatternsAndAddresses) {
     using Bytes = std::vector<unsigned char>;
     EXPECT_EQ(ParseHexPattern("DE AD BE EF"), Bytes({0xDE, 0xAD, 0xBE, 0xEF}));
