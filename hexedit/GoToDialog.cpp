@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "AccessibleName.h"
 #include "ByteSearch.h"
 
 GoToDialog::GoToDialog(wxWindow* parent, unsigned long long words)
@@ -19,6 +20,7 @@ GoToDialog::GoToDialog(wxWindow* parent, unsigned long long words)
     column->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 8);
     addressText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(280, -1));
     column->Add(addressText, 0, wxEXPAND | wxALL, 8);
+    SetAccessibleName(addressText, "Address");
     problem = new wxStaticText(this, wxID_ANY, wxEmptyString);
     column->Add(problem, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     column->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);

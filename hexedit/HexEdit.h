@@ -235,6 +235,8 @@ class HexEdit : public wxScrolledWindow {
     std::vector<unsigned char> baseline;
     bool changed = false;
     bool typingRun = false;
+    // What accessibility tools were last told of the cursor.
+    wxString accessibleStatus;
     FindDialog* findDialog = nullptr;
 
     wxDECLARE_EVENT_TABLE();

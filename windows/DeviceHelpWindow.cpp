@@ -2,11 +2,13 @@
 
 #include <wx/textctrl.h>
 
+#include "AccessibleName.h"
 #include "LogWindow.h"
 
 DeviceHelpWindow::DeviceHelpWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
                                    const wxSize& size, wxMenuItem* item)
     : ToolChildFrame(parent, title, position, size, item, "ICON_HLP"), text(CreateToolText(this)) {
+    SetAccessibleName(text, title);
     LayoutContent();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "MenuAccelerator.h"
+#include "StatusLine.h"
 #include "ToolChildFrame.h"
 #include "ToolPlacement.h"
 
@@ -121,6 +122,12 @@ void ToolParentFrame::OnSize(wxSizeEvent& event) {
     if (followingArea && holdsWindow)
         for (ToolChildFrame* tool : toolWindows) tool->ApplyPlaceRule();
     event.Skip();
+}
+
+wxStatusBar* ToolParentFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+    auto* line = new StatusLine(this, id, style, name);
+    line->SetFieldsCount(number);
+    return line;
 }
 
 bool ToolParentFrame::TryBefore(wxEvent& event) {

@@ -69,6 +69,8 @@ class ToolParentFrame : public wxFrame {
 
   protected:
     bool TryBefore(wxEvent& event) override;
+    // A status line that accessibility tools can read.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
   private:
     class InputFilter;
