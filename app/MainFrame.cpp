@@ -221,6 +221,21 @@ void MainFrame::SelectDevice(int i) {
         currentDevice->RefreshBitAliases();
         currentDevice->WriteEditors();
     }
+    FocusFirstWindow();
+}
+
+void MainFrame::FocusFirstWindow() {
+    // The first memory's editor, else the actions, else whatever shows.
+    std::vector<ToolChildFrame*> candidates(currentDevice->memoryWindows.begin(),
+                                            currentDevice->memoryWindows.end());
+    candidates.push_back(currentDevice->actionWindow);
+    for (ToolChildFrame* window : GetToolWindows()) candidates.push_back(window);
+    for (ToolChildFrame* window : candidates) {
+        if (!window || !window->IsShown()) continue;
+        ActivateChild(window);
+        window->FocusContent();
+        return;
+    }
 }
 
 void MainFrame::DeselectDevice() {

@@ -51,6 +51,8 @@ class MainFrame : public ToolParentFrame {
 
   private:
     void BuildMenus();
+    // Gives the keyboard to the new device's first memory window.
+    void FocusFirstWindow();
     void CreateStatusLine();
 
     void OnClose(wxCloseEvent& event);

@@ -6,8 +6,15 @@
 #include "DeviceModel.h"
 #include "IntelHexFile.h"
 
+std::optional<ImageFormat> FormatOfName(const wxString& path) {
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension == "hex" || extension == "ihex" || extension == "ihx") return ImageFormat::IntelHex;
+    if (extension == "bin") return ImageFormat::Binary;
+    return std::nullopt;
+}
+
 ImageFormat FormatOfPath(const wxString& path) {
-    return wxFileName(path).GetExt().IsSameAs("hex", false) ? ImageFormat::IntelHex : ImageFormat::Binary;
+    return FormatOfName(path).value_or(ImageFormat::Binary);
 }
 
 std::vector<unsigned char> ImageFileBytes(DeviceModel& device, ImageFormat format) {

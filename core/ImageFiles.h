@@ -4,6 +4,7 @@
 #define BEXIL_IMAGE_FILES_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,11 @@ struct LoadReport {
     std::vector<bool> coverage;
 };
 
-// Intel HEX for a path ending in ".hex" (in any case), binary otherwise.
+// The format a file's name asks for: Intel HEX for ".hex", ".ihex" and
+// ".ihx", binary for ".bin", in any case; none for any other name.
+std::optional<ImageFormat> FormatOfName(const wxString& path);
+// The format of a file named without any other choice (on a command line):
+// its name's, binary for a name that asks for none.
 ImageFormat FormatOfPath(const wxString& path);
 
 // The file image (binary), or its Intel HEX records (CR LF lines).

@@ -1,10 +1,10 @@
 // The device as the application uses it: actions, settings and bit aliases
 // from the chip's description, bit alias properties over the model's rows,
-// File New/Open/Save As and running an action. Windows and the log live in
-// DeviceWindows.cpp, the image files in DeviceFiles.cpp.
+// File New and running an action. Windows and the log live in
+// DeviceWindows.cpp, File Open and Save As with the image files in
+// DeviceFiles.cpp.
 #include "Device.h"
 
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/props.h>
 
@@ -19,8 +19,6 @@
 #include "VoltageProperty.h"
 
 namespace {
-const char* const imageFileFilter = "Binary files (*.bin)|*.bin|Intel-hex files (*.hex)|*.hex";
-
 // An erase cannot be undone: it is asked about first, No being the default.
 bool ConfirmErase(wxWindow* parent, const wxString& chip) {
     wxMessageDialog question(parent, "Erase the whole " + chip + "?", "Erase",
@@ -148,30 +146,4 @@ void Device::NewData() {
     ClearData();
     RefreshBitAliases();
     WriteEditors();
-}
-
-void Device::OpenFile() {
-    int filterIndex = 0;
-    const wxString path =
-        wxFileSelectorEx("Open file", wxString(), wxString(), &filterIndex, imageFileFilter,
-                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr, wxDefaultCoord, wxDefaultCoord);
-    if (path.empty()) return;
-    // The editors may hold edits that are not in the image yet: they are
-    // left alone unless the file replaced the image.
-    const bool loaded = filterIndex == 1 ? LoadIntelHex(path) : LoadBinary(path);
-    if (!loaded) return;
-    RefreshBitAliases();
-    WriteEditors();
-    MarkEditorsUnchanged();
-}
-
-void Device::SaveFile() {
-    int filterIndex = 0;
-    const wxString path =
-        wxFileSelectorEx("Save file", wxString(), wxString(), &filterIndex, imageFileFilter,
-                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr, wxDefaultCoord, wxDefaultCoord);
-    if (path.empty()) return;
-    ReadEditors();
-    const bool saved = filterIndex == 1 ? SaveIntelHex(path) : SaveBinary(path);
-    if (saved) MarkEditorsUnchanged();
 }

@@ -1,5 +1,9 @@
-// The memory image in binary and Intel HEX files, as the user sees it: an
-// error box with the reason for a failure, a log line for a success.
+// The memory image in binary and Intel HEX files, as the user sees it: File
+// Open and Save As with their dialogs, an error box with the reason for a
+// failure, a log line for a success.
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include "BinaryFile.h"
@@ -7,6 +11,44 @@
 #include "ImageFiles.h"
 
 namespace {
+// The file dialogs' filters: a file's name decides its format, the filter
+// only when the name has no extension of an image file.
+const char* const kImageFileFilter =
+    "Binary files (*.bin)|*.bin|Intel-hex files (*.hex;*.ihex;*.ihx)|*.hex;*.ihex;*.ihx|All files (*)|*";
+enum ImageFilter { BINARY_FILTER = 0, INTEL_HEX_FILTER = 1 };
+// Where the file dialogs start: the folder of the file opened or saved last.
+const char* const kFolderKey = "/Main/ImageFolder";
+
+ImageFormat FormatOfChoice(const wxString& path, int filter) {
+    if (const std::optional<ImageFormat> byName = FormatOfName(path)) return *byName;
+    return filter == INTEL_HEX_FILTER ? ImageFormat::IntelHex : ImageFormat::Binary;
+}
+
+// Shows a file dialog; the path chosen, or empty. The folder is remembered.
+wxString AskImagePath(Device& device, const wxString& title, long style, int* filter) {
+    wxFileDialog dialog(nullptr, title, device.config->Read(kFolderKey, wxString()), wxEmptyString,
+                        kImageFileFilter, style);
+    if (dialog.ShowModal() != wxID_OK) return wxString();
+    *filter = dialog.GetFilterIndex();
+    const wxString path = dialog.GetPath();
+    device.config->Write(kFolderKey, wxFileName(path).GetPath());
+    return path;
+}
+
+// A name without an extension gets the filter's; a file of the name it then
+// has is replaced only when the user says so (the dialog asked about the
+// name without it).
+wxString SavePathOfChoice(const wxString& path, int filter) {
+    wxFileName name(path);
+    if (name.HasExt() || (filter != BINARY_FILTER && filter != INTEL_HEX_FILTER)) return path;
+    name.SetExt(filter == INTEL_HEX_FILTER ? "hex" : "bin");
+    const wxString extended = name.GetFullPath();
+    if (!name.Exists()) return extended;
+    wxMessageDialog question(nullptr, "\"" + name.GetFullName() + "\" already exists. Replace it?",
+                             "Save file", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    return question.ShowModal() == wxID_YES ? extended : wxString();
+}
+
 void ShowSaveFailure(const wxString& path, const std::string& reason) {
     wxMessageBox("Save file failed: " + wxString::FromUTF8(reason) + ".\n" + path, "Save file",
                  wxOK | wxICON_ERROR);
@@ -44,6 +86,27 @@ bool LoadImage(Device& device, const wxString& path, ImageFormat format) {
     return true;
 }
 }  // namespace
+
+void Device::OpenFile() {
+    int filter = BINARY_FILTER;
+    const wxString path = AskImagePath(*this, "Open file", wxFD_OPEN | wxFD_FILE_MUST_EXIST, &filter);
+    if (path.empty()) return;
+    // The editors may hold edits that are not in the image yet: they are
+    // left alone unless the file replaced the image.
+    if (!LoadImage(*this, path, FormatOfChoice(path, filter))) return;
+    RefreshBitAliases();
+    WriteEditors();
+    MarkEditorsUnchanged();
+}
+
+void Device::SaveFile() {
+    int filter = BINARY_FILTER;
+    wxString path = AskImagePath(*this, "Save file", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &filter);
+    if (!path.empty()) path = SavePathOfChoice(path, filter);
+    if (path.empty()) return;
+    ReadEditors();
+    if (SaveImage(*this, path, FormatOfChoice(path, filter))) MarkEditorsUnchanged();
+}
 
 bool Device::SaveBinary(wxString path) {
     return SaveImage(*this, path, ImageFormat::Binary);

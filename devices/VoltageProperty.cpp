@@ -20,8 +20,9 @@ bool VoltageProperty::StringToValue(wxVariant& variant, const wxString& text, in
         return true;
     }
     // Also the same value counts as a change: after a refused text it is the
-    // user's way back, and it must clear the refusal.
-    variant = volts;
+    // user's way back, and it must clear the refusal. The value is what the
+    // box is given: whole millivolts, so the cell shows what an action uses.
+    variant = VoltsToMillivolts(volts) / 1000.0;
     return true;
 }
 

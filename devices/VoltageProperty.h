@@ -1,5 +1,6 @@
 // A supply voltage setting in volts. It reads a decimal comma as well as a
-// point ("3,3" is 3.3 V) and takes only a voltage the chip works at; anything
+// point ("3,3" is 3.3 V), keeps whole millivolts as the box takes them
+// ("4.9999" is 4.999 V) and takes only a voltage the chip works at; anything
 // else is refused with a message naming the range, and the value stays.
 #ifndef BEXIL_VOLTAGE_PROPERTY_H
 #define BEXIL_VOLTAGE_PROPERTY_H

@@ -30,13 +30,14 @@ std::optional<std::vector<unsigned char>> ParseHexPattern(const wxString& text) 
 std::optional<unsigned long long> ParseAddress(const wxString& text) {
     wxString digits = text;
     digits.Trim(true).Trim(false);
-    int base = 10;
-    if (digits.Lower().StartsWith("0x")) {
+    int base = 16;
+    if (digits.StartsWith("#")) {
+        digits = digits.Mid(1);
+        base = 10;
+    } else if (digits.Lower().StartsWith("0x")) {
         digits = digits.Mid(2);
-        base = 16;
     } else if (digits.Lower().EndsWith("h")) {
         digits.RemoveLast();
-        base = 16;
     }
     if (digits.empty()) return std::nullopt;
     for (wxUniChar c : digits)
@@ -70,9 +71,10 @@ std::optional<std::size_t> LastMatch(const unsigned char* data, std::size_t end,
 }
 }  // namespace
 
-std::optional<std::size_t> FindBytes(const unsigned char* data, std::size_t size,
-                                     const std::vector<unsigned char>& pattern, std::size_t from,
-                                     bool forward) {
+namespace {
+std::optional<std::size_t> FindAnyMatch(const unsigned char* data, std::size_t size,
+                                        const std::vector<unsigned char>& pattern, std::size_t from,
+                                        bool forward) {
     if (pattern.empty() || pattern.size() > size) return std::nullopt;
     from = std::min(from, size);
     if (forward) {
@@ -81,4 +83,19 @@ std::optional<std::size_t> FindBytes(const unsigned char* data, std::size_t size
     }
     if (auto at = LastMatch(data, std::min(size, from + pattern.size() - 1), pattern)) return at;
     return LastMatch(data, size, pattern);
+}
+}  // namespace
+
+std::optional<std::size_t> FindBytes(const unsigned char* data, std::size_t size,
+                                     const std::vector<unsigned char>& pattern, std::size_t from,
+                                     bool forward, std::size_t alignment) {
+    std::optional<std::size_t> at = FindAnyMatch(data, size, pattern, from, forward);
+    if (alignment <= 1) return at;
+    // On from match to match, round the memory once at most.
+    const std::optional<std::size_t> first = at;
+    while (at && *at % alignment != 0) {
+        at = FindAnyMatch(data, size, pattern, forward ? *at + 1 : *at, forward);
+        if (at == first) return std::nullopt;
+    }
+    return at;
 }

@@ -23,6 +23,10 @@ class EditHistory {
     // first to the last differing byte; false when they are equal. The steps
     // that could have been redone are dropped.
     bool RecordDifference(const std::vector<unsigned char>& old, const std::vector<unsigned char>& now);
+    // The same, added to the newest step when it is the last one done (a run
+    // of typing is one step): the step then spans both ranges and undoes to
+    // what was there before it.
+    bool ExtendLast(const std::vector<unsigned char>& old, const std::vector<unsigned char>& now);
 
     bool CanUndo() const { return next > 0; }
     bool CanRedo() const { return next < steps.size(); }
@@ -34,6 +38,9 @@ class EditHistory {
 
   private:
     void Trim();
+    // The differing bytes' range [begin, end); false when there are none.
+    static bool DifferenceRange(const std::vector<unsigned char>& old, const std::vector<unsigned char>& now,
+                                std::size_t& begin, std::size_t& end);
 
     std::deque<Step> steps;
     std::size_t next = 0;  // steps before it are done, from it on undone

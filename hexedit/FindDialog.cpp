@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "AccessibleName.h"
 #include "HexEdit.h"
 
 FindDialog::FindDialog(wxWindow* parent, HexEdit* hexEdit)
@@ -15,6 +16,7 @@ FindDialog::FindDialog(wxWindow* parent, HexEdit* hexEdit)
     patternText =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(280, -1), wxTE_PROCESS_ENTER);
     column->Add(patternText, 0, wxEXPAND | wxALL, 8);
+    SetAccessibleName(patternText, "Find what");
 
     auto* kinds = new wxBoxSizer(wxHORIZONTAL);
     hexadecimalButton =

@@ -7,6 +7,7 @@
 #include <wx/fontenum.h>
 #include <wx/region.h>
 
+#include "AccessibleName.h"
 #include "FindDialog.h"
 
 namespace {
@@ -121,6 +122,13 @@ void HexEdit::Redraw() {
     UpdateChanged();
     UpdateCaret();
     Render();
+    // Accessibility tools get no text from a drawn control: they read where
+    // the cursor is and the value there, as the status line says it.
+    const wxString status = StatusText();
+    if (status != accessibleStatus) {
+        accessibleStatus = status;
+        SetAccessibleDescription(this, status);
+    }
     // Through the paint event, which the toolkit clips to the parts of the
     // control that no other window covers.
     Refresh(false);
@@ -153,6 +161,8 @@ void HexEdit::OnSysColourChanged(wxSysColourChangedEvent& event) {
 }
 
 void HexEdit::OnFocus(wxFocusEvent&) {
+    // Typing after the keyboard was elsewhere is a new run.
+    EndTypingRun();
     Redraw();
 }
 

@@ -187,8 +187,13 @@ class HexEdit : public wxScrolledWindow {
     void EnterHexDigits(const wxString& text, bool backward);
     void EnterCharacters(const wxString& text, bool backward);
     bool StartsEscape(int first, int last) const;
-    // The buffer's changes since the last call become one undo step.
+    // The buffer's changes since the last call become one undo step, which
+    // ends a run of typing.
     void RecordChanges();
+    // The same for typed keys: a run of them, until the cursor moves by other
+    // means or another command runs, is one step.
+    void RecordTyping();
+    void EndTypingRun();
     void ApplyStep(std::size_t offset, const std::vector<unsigned char>& bytes);
     void UpdateChanged();
     void ReportFind(const wxString& result, bool failed);
@@ -229,6 +234,9 @@ class HexEdit : public wxScrolledWindow {
     std::vector<unsigned char> recorded;
     std::vector<unsigned char> baseline;
     bool changed = false;
+    bool typingRun = false;
+    // What accessibility tools were last told of the cursor.
+    wxString accessibleStatus;
     FindDialog* findDialog = nullptr;
 
     wxDECLARE_EVENT_TABLE();

@@ -5,12 +5,11 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
-#include <wx/textdlg.h>
 
 #include "ByteSearch.h"
 #include "ByteText.h"
 #include "FindDialog.h"
+#include "GoToDialog.h"
 #include "HexEdit.h"
 #include "OwnClipboardText.h"
 
@@ -33,6 +32,7 @@ void AppendHexEditCommands(wxMenu* menu) {
 }
 
 void HexEdit::RunCommand(int command) {
+    EndTypingRun();
     switch (command) {
         case HEX_EDIT_UNDO:
             Undo();
@@ -108,6 +108,22 @@ void HexEdit::RecordChanges() {
     if (buffer == recorded) return;
     history.RecordDifference(recorded, buffer);
     recorded = buffer;
+    typingRun = false;
+}
+
+void HexEdit::RecordTyping() {
+    if (buffer == recorded) return;
+    if (typingRun)
+        history.ExtendLast(recorded, buffer);
+    else
+        history.RecordDifference(recorded, buffer);
+    recorded = buffer;
+    typingRun = true;
+}
+
+void HexEdit::EndTypingRun() {
+    RecordChanges();
+    typingRun = false;
 }
 
 void HexEdit::ApplyStep(std::size_t offset, const std::vector<unsigned char>& bytes) {
@@ -122,12 +138,12 @@ void HexEdit::ApplyStep(std::size_t offset, const std::vector<unsigned char>& by
 }
 
 void HexEdit::Undo() {
-    RecordChanges();
+    EndTypingRun();
     if (const EditHistory::Step* step = history.Undo()) ApplyStep(step->offset, step->before);
 }
 
 void HexEdit::Redo() {
-    RecordChanges();
+    EndTypingRun();
     if (const EditHistory::Step* step = history.Redo()) ApplyStep(step->offset, step->after);
 }
 
@@ -163,19 +179,8 @@ bool HexEdit::GoToWord(unsigned long long word) {
 
 void HexEdit::AskGoTo() {
     if (wordCount == 0) return;
-    const wxString range = wxString::Format("0 to %x", wordCount - 1);
-    wxTextEntryDialog dialog(
-        this, "Address (" + range + "), hexadecimal as 0x1F or 1Fh, or decimal:", "Go to Address");
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString text = dialog.GetValue();
-    const std::optional<unsigned long long> word = ParseAddress(text);
-    if (!word) {
-        wxMessageBox("\"" + text + "\" is not an address.", "Go to Address", wxOK | wxICON_ERROR, this);
-        return;
-    }
-    if (!GoToWord(*word))
-        wxMessageBox("Address " + text + " is out of range (" + range + ").", "Go to Address",
-                     wxOK | wxICON_ERROR, this);
+    GoToDialog dialog(this, static_cast<unsigned long long>(wordCount));
+    if (dialog.ShowModal() == wxID_OK) GoToWord(dialog.GetWord());
 }
 
 void HexEdit::ShowFind() {
@@ -207,15 +212,26 @@ bool HexEdit::FindAgain(bool forward) {
                    true);
         return false;
     }
+    // In a memory of words a match is whole words.
+    if (pattern->size() % static_cast<std::size_t>(wordWidth) != 0) {
+        ReportFind(wxString::Format("Find whole %d-bit words: %d hexadecimal digits or %d characters each.",
+                                    8 * wordWidth, 2 * wordWidth, wordWidth),
+                   true);
+        return false;
+    }
     const int from = selecting ? SelectionLow() + (forward ? 1 : 0) : cursor / 2;
     const std::optional<std::size_t> at =
-        FindBytes(buffer.data(), buffer.size(), *pattern, static_cast<std::size_t>(from), forward);
+        FindBytes(buffer.data(), buffer.size(), *pattern, static_cast<std::size_t>(from), forward,
+                  static_cast<std::size_t>(wordWidth));
     if (!at) {
         ReportFind("Not found.", true);
         return false;
     }
     SelectBytes(static_cast<int>(*at), static_cast<int>(*at + pattern->size()) - 1);
-    ReportFind(wxString::Format("Found at byte 0x%X.", static_cast<unsigned>(*at)), false);
+    // Where the status line counts: bytes, or words.
+    const unsigned address = static_cast<unsigned>(*at) / static_cast<unsigned>(wordWidth);
+    ReportFind(wxString::Format(wordWidth > 1 ? "Found at word 0x%X." : "Found at byte 0x%X.", address),
+               false);
     return true;
 }
 

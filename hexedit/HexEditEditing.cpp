@@ -12,14 +12,18 @@ void HexEdit::OnChar(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
     const wxString erase = hexColumn ? wxString("0") : wxString("\\x00");
+    const bool printable = key >= 0x20 && key <= 0x7E && !ctrl && !alt;
+    if (!printable && key != WXK_BACK && key != WXK_DELETE && key != WXK_NUMPAD_DELETE) EndTypingRun();
     switch (key) {
         case WXK_BACK:
             EnterText(erase, true);
+            RecordTyping();
             FinishEdit();
             return;
         case WXK_DELETE:
         case WXK_NUMPAD_DELETE:
             EnterText(erase, false);
+            RecordTyping();
             FinishEdit();
             return;
         case WXK_LEFT:
@@ -69,8 +73,9 @@ void HexEdit::OnChar(wxKeyEvent& event) {
         default:
             break;
     }
-    if (key >= 0x20 && key <= 0x7E && !ctrl && !alt) {
+    if (printable) {
         EnterText(wxString(wxUniChar(key)), false);
+        RecordTyping();
         FinishEdit();
     } else if (key == WXK_TAB && !ctrl && !alt) {
         hexColumn = !hexColumn;

@@ -17,6 +17,8 @@ ActionWindow::ActionWindow(ToolParentFrame* parent, const wxString& title, const
                         "panel")) {
     SetMinSize(ClientToWindowSize(wxSize(50, 10)));
     LayoutContent();
+    // Before the buttons: GTK's own moves would leave the window for the frame around it.
+    Bind(wxEVT_CHAR_HOOK, &ActionWindow::OnCharHook, this);
 }
 
 ActionWindow::~ActionWindow() {
@@ -53,4 +55,62 @@ void ActionWindow::LayoutButtons() {
 
 void ActionWindow::OnSize(wxSizeEvent&) {
     LayoutButtons();
+}
+
+void ActionWindow::OnCharHook(wxKeyEvent& event) {
+    const auto focused = std::find(buttons.begin(), buttons.end(), FindFocus());
+    const int modifiers = event.GetModifiers();
+    if (focused == buttons.end() || (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT)) {
+        event.Skip();
+        return;
+    }
+    int step = 0;
+    bool wrap = true;
+    switch (event.GetKeyCode()) {
+        case WXK_TAB:
+            step = modifiers == wxMOD_SHIFT ? -1 : 1;
+            break;
+        case WXK_LEFT:
+        case WXK_NUMPAD_LEFT:
+            step = -1;
+            break;
+        case WXK_RIGHT:
+        case WXK_NUMPAD_RIGHT:
+            step = 1;
+            break;
+        case WXK_UP:
+        case WXK_NUMPAD_UP:
+            step = -columns;
+            wrap = false;
+            break;
+        case WXK_DOWN:
+        case WXK_NUMPAD_DOWN:
+            step = columns;
+            wrap = false;
+            break;
+        default:
+            break;
+    }
+    if (step == 0) {
+        event.Skip();
+        return;
+    }
+    const int from = static_cast<int>(focused - buttons.begin());
+    const int to = NextButton(from, step, wrap);
+    if (to != from) buttons[static_cast<std::size_t>(to)]->SetFocus();
+}
+
+int ActionWindow::NextButton(int i, int step, bool wrap) const {
+    const int n = static_cast<int>(buttons.size());
+    int next = i;
+    for (int tried = 0; tried < n; ++tried) {
+        next += step;
+        if (wrap)
+            next = ((next % n) + n) % n;
+        else if (next < 0 || next >= n)
+            return i;
+        if (next == i) return i;
+        if (buttons[static_cast<std::size_t>(next)]->IsEnabled()) return next;
+    }
+    return i;
 }

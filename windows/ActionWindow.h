@@ -1,5 +1,8 @@
 // The device's actions as a grid of push buttons. A button carries the same
 // command identifier as its Action-menu item, so both run the same handler.
+// Tab and Shift+Tab, Left and Right move the keyboard along the buttons that
+// are enabled, round from the last to the first; Up and Down to the button
+// above or below.
 #ifndef BEXIL_ACTION_WINDOW_H
 #define BEXIL_ACTION_WINDOW_H
 
@@ -27,6 +30,10 @@ class ActionWindow : public ToolChildFrame {
 
   private:
     void OnSize(wxSizeEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The index of the button `step` places on from button i, wrapping round
+    // or not; i when there is none to go to.
+    int NextButton(int i, int step, bool wrap) const;
     wxDECLARE_EVENT_TABLE();
 };
 

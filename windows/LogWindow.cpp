@@ -2,6 +2,7 @@
 
 #include <wx/textctrl.h>
 
+#include "AccessibleName.h"
 #include "ClassicScrollBars.h"
 
 wxTextCtrl* CreateToolText(wxWindow* parent) {
@@ -14,6 +15,7 @@ LogWindow::LogWindow(ToolParentFrame* parent, const wxString& title, const wxPoi
     : ToolChildFrame(parent, title, position, size, item, "ICON_LOG"), text(CreateToolText(this)) {
     // The log scrolls at every line it gets.
     UseClassicScrollBars(text);
+    SetAccessibleName(text, title);
     LayoutContent();
 }
 

@@ -1,5 +1,6 @@
 #include "MemoryWindow.h"
 
+#include "AccessibleName.h"
 #include "ClassicScrollBars.h"
 #include "HexEdit.h"
 
@@ -11,6 +12,7 @@ MemoryWindow::MemoryWindow(ToolParentFrame* parent, const wxString& title, const
       wordCount(count),
       memoryName(title) {
     UseClassicScrollBars(hexEdit);
+    SetAccessibleName(hexEdit, title);
     LayoutContent();
     // The caption marks a memory with changes that were neither written to the chip nor saved.
     hexEdit->Bind(EVT_HEX_EDIT_CHANGES, [this](wxCommandEvent& event) {

@@ -1,10 +1,30 @@
 #include "SettingsWindow.h"
 
 #include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 wxPropertyGrid* CreateToolGrid(wxWindow* parent, wxWindowID id) {
-    return new wxPropertyGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxPG_SPLITTER_AUTO_CENTER,
-                              "wxPropertyGrid");
+    auto* grid = new wxPropertyGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxPG_SPLITTER_AUTO_CENTER,
+                                    "wxPropertyGrid");
+    // The open cell shows the value taken, as the property holds it: after
+    // a refused text the grid left the old one in the cell.
+    grid->Bind(wxEVT_PG_CHANGED, [grid](wxPropertyGridEvent& event) {
+        grid->CallAfter([grid] { grid->RefreshEditor(); });
+        event.Skip();
+    });
+    // Enter and F2 on a selected row open its cell for typing.
+    grid->Bind(wxEVT_KEY_DOWN, [grid](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        const bool opens = key == WXK_F2 || key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+        wxPGProperty* selected = grid->GetSelection();
+        if (!opens || event.GetModifiers() != wxMOD_NONE || !selected) {
+            event.Skip();
+            return;
+        }
+        grid->SelectProperty(selected, true);
+        if (wxTextCtrl* cell = grid->GetEditorTextCtrl()) cell->SelectAll();
+    });
+    return grid;
 }
 
 SettingsWindow::SettingsWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,

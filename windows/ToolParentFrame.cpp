@@ -6,6 +6,8 @@
 #include <wx/eventfilter.h>
 #include <wx/utils.h>
 
+#include "MenuAccelerator.h"
+#include "StatusLine.h"
 #include "ToolChildFrame.h"
 #include "ToolPlacement.h"
 
@@ -33,19 +35,22 @@ wxWindow* FocusTargetOfClick(wxWindow* target, ToolChildFrame* tool) {
 }  // namespace
 
 // Mouse events do not travel to the parents, so the layer looks at them
-// before any window does: a press anywhere inside a tool window, also on a
+// before any window does (and at the keys, which end the following of the
+// client area as a press does): a press anywhere inside a tool window, also on a
 // control that does not take the focus itself, activates that window and
 // gives the keyboard to the control under the mouse; and a press on a tool
 // window's border that a child control received (some reach into it) still
 // resizes the window.
-class ToolParentFrame::MouseFilter : public wxEventFilter {
+class ToolParentFrame::InputFilter : public wxEventFilter {
   public:
-    explicit MouseFilter(ToolParentFrame* owner) : frame(owner) { wxEvtHandler::AddFilter(this); }
-    ~MouseFilter() override { wxEvtHandler::RemoveFilter(this); }
+    explicit InputFilter(ToolParentFrame* owner) : frame(owner) { wxEvtHandler::AddFilter(this); }
+    ~InputFilter() override { wxEvtHandler::RemoveFilter(this); }
 
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        if (IsPress(type) && IsInside(event.GetEventObject())) frame->StopFollowingArea();
+        if ((IsPress(type) || type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN) &&
+            IsInside(event.GetEventObject()))
+            frame->StopFollowingArea();
         if (type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP || type == wxEVT_MIDDLE_UP) {
             // After the control under the mouse has finished with its click.
             if (frame->pendingRaise) frame->CallAfter(&ToolParentFrame::RaisePending);
@@ -89,7 +94,7 @@ ToolParentFrame::ToolParentFrame(wxWindow* parent, wxWindowID id, const wxString
     : wxFrame(parent, id, title, position, size, style, name),
       clientWindow(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "client")),
       parkingWindow(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxBORDER_NONE, "parking")),
-      mouseFilter(std::make_unique<MouseFilter>(this)) {
+      inputFilter(std::make_unique<InputFilter>(this)) {
     parkingWindow->Hide();
     clientWindow->SetBackgroundColour(kWorkspaceColour);
     Bind(wxEVT_SIZE, &ToolParentFrame::OnSize, this);
@@ -117,6 +122,12 @@ void ToolParentFrame::OnSize(wxSizeEvent& event) {
     if (followingArea && holdsWindow)
         for (ToolChildFrame* tool : toolWindows) tool->ApplyPlaceRule();
     event.Skip();
+}
+
+wxStatusBar* ToolParentFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+    auto* line = new StatusLine(this, id, style, name);
+    line->SetFieldsCount(number);
+    return line;
 }
 
 bool ToolParentFrame::TryBefore(wxEvent& event) {
@@ -209,13 +220,22 @@ wxPoint ToolParentFrame::NextCascadePosition() {
 
 void ToolParentFrame::OnCharHook(wxKeyEvent& event) {
     // Seen before the focused control and the menu accelerators.
-    StopFollowingArea();
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     const bool switchKey = key == WXK_TAB || key == WXK_F6;
     if (switchKey && (modifiers == wxMOD_CONTROL || modifiers == (wxMOD_CONTROL | wxMOD_SHIFT))) {
         SwitchToolWindow(modifiers == wxMOD_CONTROL);
         return;
+    }
+    // A function key goes to the menus before the focused control: GTK's text
+    // view, for one, takes F7 for itself. A disabled item takes its key all
+    // the same.
+    if (key >= WXK_F1 && key <= WXK_F24) {
+        const int command = FindMenuAccelerator(GetMenuBar(), key, modifiers);
+        if (command != wxID_NONE) {
+            ProcessCommand(command);
+            return;
+        }
     }
     event.Skip();
 }

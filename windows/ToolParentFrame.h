@@ -69,9 +69,11 @@ class ToolParentFrame : public wxFrame {
 
   protected:
     bool TryBefore(wxEvent& event) override;
+    // A status line that accessibility tools can read.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
   private:
-    class MouseFilter;
+    class InputFilter;
     void OnSize(wxSizeEvent& event);
     void RaisePending();
     void OnCharHook(wxKeyEvent& event);
@@ -85,7 +87,7 @@ class ToolParentFrame : public wxFrame {
     int cascadeStep = 0;
     bool followingArea = true;
     bool onScreen = false;
-    std::unique_ptr<MouseFilter> mouseFilter;
+    std::unique_ptr<InputFilter> inputFilter;
 };
 
 #endif

@@ -16,13 +16,13 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include "BitAliasWindow.h"
 #include "Device.h"
 #include "DialogExpectations.h"
 #include "FindDialog.h"
+#include "GoToDialog.h"
 #include "HexEdit.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
@@ -32,39 +32,42 @@
 namespace {
 const char* const kEepromBench = "[box 00A1B2]\nchip = 24LC02\nimage = eeprom.bin\n";
 
-// The address dialog, answered with a text.
-class ExpectAddress : public wxExpectModalBase<wxTextEntryDialog, ExpectAddress> {
+// The address dialog, shown and answered with real keys: every entry but the
+// last is typed over the one before, which must have been refused with the
+// dialog kept open and the text selected; the last one is accepted.
+class TypeAddresses : public wxExpectModalBase<GoToDialog, TypeAddresses> {
   public:
-    explicit ExpectAddress(const wxString& answer) : text(answer) {}
+    explicit TypeAddresses(std::vector<wxString> typed) : entries(std::move(typed)) {}
 
   protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override {
+    int OnInvoked(GoToDialog* dialog) const override {
         EXPECT_EQ(dialog->GetTitle(), "Go to Address");
-        dialog->SetValue(text);
-        return wxID_OK;
+        dialog->Show();
+        FocusAsAWindowManagerDoes(dialog);
+        EXPECT_TRUE(PumpUntil([&] { return HoldsFocus(dialog->addressText); }));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const wxString& entry = entries[i];
+            SCOPED_TRACE(entry.ToStdString());
+            Type(entry);
+            EXPECT_TRUE(PumpUntil([&] { return dialog->addressText->GetValue() == entry; }))
+                << "typed over the refused entry: " << dialog->addressText->GetValue();
+            Press(WXK_RETURN);
+            if (i + 1 == entries.size()) break;
+            EXPECT_TRUE(PumpUntil([&] {
+                return dialog->GetProblem().Contains("\"" + entry + "\"") ||
+                       dialog->GetProblem().Contains("Address " + entry + " ");
+            })) << dialog->GetProblem();
+            EXPECT_TRUE(dialog->IsShown()) << "a refused entry closed the dialog";
+            long from = 0, to = 0;
+            dialog->addressText->GetSelection(&from, &to);
+            EXPECT_EQ(to - from, static_cast<long>(entry.length())) << "the refused entry is not selected";
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !dialog->IsShown(); })) << dialog->GetProblem();
+        return dialog->GetReturnCode();
     }
 
   private:
-    wxString text;
-};
-
-// The error box that refuses an address.
-class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal> {
-  public:
-    explicit ExpectRefusal(bool* shownFlag) : shown(shownFlag) {}
-
-  protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        *shown = true;
-        EXPECT_EQ(dialog->GetTitle(), "Go to Address");
-        EXPECT_TRUE(dialog->GetMessage().Contains("out of range (0 to 3f)") ||
-                    dialog->GetMessage().Contains("is not an address"))
-            << dialog->GetMessage();
-        return wxID_OK;
-    }
-
-  private:
-    bool* shown;
+    std::vector<wxString> entries;
 };
 
 // The question about unsaved changes, answered with one of its buttons.
@@ -136,7 +139,7 @@ struct UndoCase {
     const char* what;
     std::function<void(EditorCommands&)> edit;  // from a click on byte 0x10
     std::vector<unsigned char> after;           // bytes 0x10 to 0x13
-    int steps;                                  // undo steps the edit makes
+    int steps;                                  // undo steps the edit makes: one per run of typing
 };
 }  // namespace
 
@@ -146,14 +149,27 @@ TEST_F(EditorCommands, EveryKindOfEditIsUndoneAndRedoneStepByStep) {
     frame->currentDevice->MarkEditorsUnchanged();
     const std::vector<unsigned char> before = {0x5A, 0x5B, 0x5C, 0x5D};
     const UndoCase cases[] = {
-        {"typing two digits", [](EditorCommands&) { Type("AB"); }, {0xAB, 0x5B, 0x5C, 0x5D}, 2},
+        {"typing two digits", [](EditorCommands&) { Type("AB"); }, {0xAB, 0x5B, 0x5C, 0x5D}, 1},
+        {"typing four digits over two bytes",
+         [](EditorCommands&) { Type("3C4D"); },
+         {0x3C, 0x4D, 0x5C, 0x5D},
+         1},
+        {"two runs of typing parted by a move",
+         [](EditorCommands&) {
+             Type("AB");
+             Press(WXK_RIGHT);  // a digit at a time: over byte 0x11
+             Press(WXK_RIGHT);
+             Type("CD");
+         },
+         {0xAB, 0x5B, 0xCD, 0x5D},
+         2},
         {"typing characters",
          [](EditorCommands&) {
              Press(WXK_TAB);
              Type("hi");
          },
          {'h', 'i', 0x5C, 0x5D},
-         2},
+         1},
         {"filling a selection",
          [](EditorCommands&) {
              Press(WXK_RIGHT, wxMOD_SHIFT);
@@ -177,7 +193,7 @@ TEST_F(EditorCommands, EveryKindOfEditIsUndoneAndRedoneStepByStep) {
              Press(WXK_BACK);
          },
          {0x00, 0x0B, 0x5C, 0x5D},
-         3},
+         1},
     };
     for (const UndoCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,36 +267,39 @@ TEST_F(EditorCommands, ABitAliasEditIsUndoneInTheMemoryAndTheAlias) {
     EXPECT_EQ(flash->data[1], 0x00);
 }
 
-TEST_F(EditorCommands, CtrlGGoesToAHexadecimalOrDecimalAddressAndRefusesOneOutside) {
-    StartOn("93LC46B");  // 64 words of two bytes
+TEST_F(EditorCommands, CtrlGReadsAddressesAsTheColumnShowsThemAndKeepsARefusedOneForRetyping) {
+    StartOn("24LC02");  // 256 bytes: addresses 0 to ff
     ClickByteAndWaitForFocus(0);
     const struct {
-        const char* typed;
-        int word;
-    } addresses[] = {{"0x20", 0x20}, {"3Fh", 0x3F}, {"10", 10}, {"0", 0}};
-    for (const auto& a : addresses) {
-        SCOPED_TRACE(a.typed);
+        std::vector<wxString> typed;
+        int byte;
+    } cases[] = {
+        {{"80"}, 0x80},  {{"ff"}, 0xFF},  {{"0x1F"}, 0x1F},
+        {{"3Ah"}, 0x3A}, {{"#200"}, 200}, {{"100", "#256", "12x", "-1", "7"}, 0x07},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.back().ToStdString());
         wxTEST_DIALOG(
             {
                 Press('G', wxMOD_CONTROL);
-                PumpUntil([&] { return Editor()->Cursor() == 4 * a.word; });
+                PumpUntil([&] { return Editor()->Cursor() == 2 * c.byte; });
             },
-            ExpectAddress(a.typed));
-        EXPECT_EQ(Editor()->Cursor(), 4 * a.word);
+            TypeAddresses(c.typed));
+        EXPECT_EQ(Editor()->Cursor(), 2 * c.byte);
         EXPECT_FALSE(Editor()->Selecting());
     }
-    for (const char* refused : {"0x40", "64", "12x"}) {
-        SCOPED_TRACE(refused);
-        bool refusedShown = false;
-        wxTEST_DIALOG(
-            {
-                Press('G', wxMOD_CONTROL);
-                PumpUntil([&] { return refusedShown; });
-            },
-            ExpectAddress(refused), ExpectRefusal(&refusedShown));
-        EXPECT_TRUE(refusedShown);
-        EXPECT_EQ(Editor()->Cursor(), 0) << "the cursor moved";
-    }
+}
+
+TEST_F(EditorCommands, CtrlGOnWordsCountsWords) {
+    StartOn("93LC46B");  // 64 words of two bytes
+    ClickByteAndWaitForFocus(0);
+    wxTEST_DIALOG(
+        {
+            Press('G', wxMOD_CONTROL);
+            PumpUntil([&] { return Editor()->Cursor() == 4 * 0x3F; });
+        },
+        TypeAddresses({"40", "3f"}));
+    EXPECT_EQ(Editor()->Cursor(), 4 * 0x3F);
 }
 
 TEST_F(EditorCommands, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
@@ -325,6 +344,35 @@ TEST_F(EditorCommands, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
     EXPECT_TRUE(PumpUntil([&] { return dialog->GetResult() == "Not found."; })) << dialog->GetResult();
     EXPECT_EQ(editor->Cursor(), 0) << "a failed search moved the cursor";
     EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(EditorCommands, FindOnWordsMatchesWholeWordsAndSaysTheWordsAddress) {
+    StartOn("93LC46B");  // 16-bit words, shown most significant byte first
+    const unsigned char words[] = {0x12, 0x34, 0x56, 0x78, 0x12, 0x34};
+    std::copy(std::begin(words), std::end(words), Editor()->buffer.begin() + 0x20);
+    frame->currentDevice->MarkEditorsUnchanged();
+    ClickByteAndWaitForFocus(0);
+    const struct {
+        const char* search;
+        const char* result;
+        int selectedByte;  // -1: nothing selected
+    } cases[] = {
+        {"34 56", "Not found.", -1},
+        {"56 78", "Found at word 0x11.", 0x22},
+        {"12", "Find whole 16-bit words: 4 hexadecimal digits or 2 characters each.", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        FindDialog* dialog = OpenFind(c.search, false);
+        ASSERT_NE(dialog, nullptr);
+        Press(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return dialog->GetResult() == c.result; })) << dialog->GetResult();
+        if (c.selectedByte >= 0) {
+            EXPECT_EQ(Editor()->SelectionAnchor(), 2 * c.selectedByte);
+        }
+        Press(WXK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog->IsShown() && HoldsFocus(Editor()); }));
+    }
 }
 
 TEST_F(EditorCommands, TheStatusLineSaysWhereTheCursorIsWhatIsSelectedAndTheWordsValue) {

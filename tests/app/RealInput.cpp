@@ -91,15 +91,30 @@ void Type(const wxString& text) {
     keyboard.Text(text.utf8_str());
 }
 
-void ClickCloseBox(wxTopLevelWindow* window) {
-    // The window's X window, from the GTK that wx has loaded (the tests are
-    // built without GTK's headers).
+namespace {
+// The window's X window, from the GTK that wx has loaded (the tests are built
+// without GTK's headers); 0 when there is none.
+unsigned long XWindowOf(wxTopLevelWindow* window) {
     using GetWindow = void* (*)(void* widget);
     using GetXid = unsigned long (*)(void* gdkWindow);
     const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     const auto getXid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    ASSERT_TRUE(getWindow && getXid) << "not GTK on X11";
-    const Window target = getXid(getWindow(window->GetHandle()));
+    if (!getWindow || !getXid) return 0;
+    void* gdkWindow = getWindow(window->GetHandle());
+    return gdkWindow ? getXid(gdkWindow) : 0;
+}
+}  // namespace
+
+void FocusAsAWindowManagerDoes(wxTopLevelWindow* window) {
+    ASSERT_TRUE(PumpUntil([&] { return XWindowOf(window) != 0 && window->IsShownOnScreen(); }));
+    const std::string command = "xdotool windowfocus --sync " + std::to_string(XWindowOf(window));
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(PumpUntil([&] { return window->IsActive(); })) << "the window did not take the focus";
+}
+
+void ClickCloseBox(wxTopLevelWindow* window) {
+    const Window target = XWindowOf(window);
+    ASSERT_NE(target, 0u) << "not GTK on X11";
     // From another client, as a window manager asks a window to close.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);

@@ -24,6 +24,9 @@ void WheelDown();
 void Press(int key, int modifiers = 0);
 // What a window manager sends when the user clicks the window's close box.
 void ClickCloseBox(wxTopLevelWindow* window);
+// Gives the X input focus to the window, as a window manager does to a new
+// one; the program itself chooses which of its controls gets the keys.
+void FocusAsAWindowManagerDoes(wxTopLevelWindow* window);
 void Type(const wxString& text);
 
 // Whether the keyboard focus is in the window or one of its children.

@@ -2,6 +2,7 @@
 // Window menu, the close box, the layout remembered per device, and the
 // places following the client area until the user acts.
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
@@ -255,4 +256,27 @@ TEST_F(Shell, BooleansThatAreNeitherZeroNorOneFallBackToTheirDefaultsSilently) {
     EXPECT_FALSE(WindowItem(20)->IsChecked());
     EXPECT_EQ(messages.all, std::vector<std::string>{})
         << "a hand-edited file is no reason for a message box";
+}
+
+TEST_F(Shell, TheDeviceHintOpensAtItsFirstLine) {
+    UseBench(kNoBox);
+    for (const char* chip : {"M25P80", "93LC46B"}) {
+        SCOPED_TRACE(chip);
+        WriteConfig(std::string("[Main]\nDevice=") + chip + "\n");
+        Start(wxSize(800, 500));
+        wxTextCtrl* text = frame->currentDevice->helpWindow->text;
+        // Laid out on screen, and longer than the window shows.
+        ASSERT_TRUE(PumpUntil([&] {
+            return text->IsShownOnScreen() &&
+                   text->GetScrollRange(wxVERTICAL) > text->GetScrollThumb(wxVERTICAL) + 10;
+        }));
+        long position = -1;
+        const wxTextCtrlHitTestResult hit = text->HitTest(wxPoint(3, 3), &position);
+        EXPECT_NE(hit, wxTE_HT_UNKNOWN);
+        EXPECT_LT(position, text->GetLineLength(0) + 1)
+            << "the window opened at line " << text->GetValue().Left(position).Freq('\n');
+        EXPECT_EQ(text->GetScrollPos(wxVERTICAL), 0);
+        CloseFrame();
+        FinishClose();
+    }
 }

@@ -46,6 +46,27 @@ TEST(CoreDeviceModel, FileImageLeavesOutTheUnusedBytesOfTheSlots) {
     EXPECT_EQ(device.FileImage(), (std::vector<unsigned char>{1, 2, 3, 4, 0x34, 0x12, 0, 0, 0, 0}));
 }
 
+// One rule for both front ends: the programmer's dialogs and bexil.
+TEST(CoreDeviceModel, AFilesNameDecidesItsFormat) {
+    const struct {
+        const char* path;
+        std::optional<ImageFormat> byName;
+    } names[] = {{"e1.hex", ImageFormat::IntelHex},
+                 {"E1.HEX", ImageFormat::IntelHex},
+                 {"dir.bin/e1.ihex", ImageFormat::IntelHex},
+                 {"e1.IHX", ImageFormat::IntelHex},
+                 {"e1.bin", ImageFormat::Binary},
+                 {"E1.Bin", ImageFormat::Binary},
+                 {"e1", std::nullopt},
+                 {"dir.hex/e1", std::nullopt},
+                 {"e1.txt", std::nullopt},
+                 {"e1.hex.txt", std::nullopt}};
+    for (const auto& n : names) {
+        EXPECT_EQ(FormatOfName(n.path), n.byName) << n.path;
+        EXPECT_EQ(FormatOfPath(n.path), n.byName.value_or(ImageFormat::Binary)) << n.path;
+    }
+}
+
 TEST(CoreDeviceModel, BitAliasesReadAndTakeHexadecimalText) {
     DeviceModel device(twoMemories);
     device.AllocateImage();

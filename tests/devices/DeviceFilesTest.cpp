@@ -6,12 +6,15 @@
 
 #include <filesystem>
 
+#include <wx/filename.h>
+
 #include "Device24LC02.h"
 #include "Device93LC46B.h"
 #include "DeviceDS18B20.h"
 #include "DeviceInFrame.h"
 #include "DeviceM25P80.h"
 #include "DialogExpectations.h"
+#include "ExpectQuestion.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
 
@@ -218,13 +221,6 @@ TEST(DeviceFiles, DeviceWithoutMemory) {
 TEST(DeviceFiles, OpenAndSaveThroughTheFileDialog) {
     DeviceInFrame frame;
     auto& device = frame.Attach<Device24LC02>();
-    // Save As with the Intel HEX filter writes HEX whatever the extension says.
-    frame.Editor() = Pattern(256, 3);
-    const std::string saved = frame.File("saved.bin");
-    wxTEST_DIALOG(device.SaveFile(), ExpectFileDialog("Save file", saved, 1));
-    EXPECT_EQ(ReadWholeFile(saved).substr(0, 9), ":10000000");
-    EXPECT_EQ(frame.TakeLog(), Lines{"File saved: " + saved});
-
     // Open clears the image first: bytes the file does not cover read 0.
     const std::string partial = frame.File("partial.hex");
     WriteWholeFile(partial, ":020010001122BB\r\n:00000001FF\r\n");
@@ -246,4 +242,101 @@ TEST(DeviceFiles, OpenAndSaveThroughTheFileDialog) {
     EXPECT_EQ(device.data, Pattern(256, 5));
     EXPECT_EQ(frame.Editor(), Pattern(256, 4));
     EXPECT_EQ(frame.TakeLog(), Lines{});
+}
+
+enum Filter { BINARY_FILTER, INTEL_HEX_FILTER, ALL_FILES };
+
+// A file's name decides its format; the filter only when the name has no
+// image file's extension, and Save adds the filter's to a bare name. (GTK's
+// open dialog cannot select a file that its filter hides: a user types such a
+// name into its location bar, which a test cannot reach through the toolkit;
+// Open decides by the same rule as Save.)
+TEST(DeviceFiles, SaveAsChoosesTheFormatByTheName) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    frame.Editor() = Pattern(256, 3);
+    const struct {
+        const char* typed;
+        Filter filter;
+        const char* written;
+        bool intelHex;
+    } cases[] = {
+        {"e1.hex", BINARY_FILTER, "e1.hex", true},
+        {"e2.bin", INTEL_HEX_FILTER, "e2.bin", false},
+        {"e3.IHX", BINARY_FILTER, "e3.IHX", true},
+        {"e4.ihex", ALL_FILES, "e4.ihex", true},
+        {"e5", INTEL_HEX_FILTER, "e5.hex", true},
+        {"e6", BINARY_FILTER, "e6.bin", false},
+        {"e7", ALL_FILES, "e7", false},
+        {"e8.txt", INTEL_HEX_FILTER, "e8.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = frame.File(c.typed), written = frame.File(c.written);
+        wxTEST_DIALOG(device.SaveFile(), ExpectFileDialog("Save file", typed, c.filter));
+        const std::string bytes = ReadWholeFile(written);
+        if (c.intelHex)
+            EXPECT_EQ(bytes.substr(0, 9), ":10000000");
+        else
+            EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), Pattern(256, 3));
+        EXPECT_EQ(frame.TakeLog(), Lines{"File saved: " + written});
+        if (typed != written) {
+            EXPECT_FALSE(std::filesystem::exists(typed));
+        }
+    }
+}
+
+TEST(DeviceFiles, ABareNameGivenAnExtensionReplacesAFileOfThatNameOnlyWhenTheUserSaysSo) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    frame.Editor() = Pattern(256, 3);
+    const std::string bare = frame.File("image"), existing = frame.File("image.bin");
+    WriteWholeFile(existing, "old");
+    const wxString question = "\"image.bin\" already exists. Replace it?";
+    int asked = 0;
+    wxTEST_DIALOG(device.SaveFile(), ExpectFileDialog("Save file", bare, BINARY_FILTER),
+                  ExpectQuestion(question, "Save file", wxID_NO, &asked));
+    EXPECT_EQ(ReadWholeFile(existing), "old");
+    EXPECT_EQ(frame.TakeLog(), Lines{});
+    wxTEST_DIALOG(device.SaveFile(), ExpectFileDialog("Save file", bare, BINARY_FILTER),
+                  ExpectQuestion(question, "Save file", wxID_YES, &asked));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ReadWholeFile(existing).size(), 256u);
+    EXPECT_EQ(frame.TakeLog(), Lines{"File saved: " + existing});
+}
+
+TEST(DeviceFiles, OpenChoosesTheFormatByTheNameAndStartsInTheFolderUsedLast) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    const std::string hexText = ":020010001122BB\r\n:00000001FF\r\n";
+    std::vector<unsigned char> fromHex(256, 0);
+    fromHex[0x10] = 0x11;
+    fromHex[0x11] = 0x22;
+    const std::vector<unsigned char> binary = Pattern(256, 9);
+    const std::string binaryText(binary.begin(), binary.end());
+    std::filesystem::create_directory(frame.File("images"));
+    const struct {
+        const char* name;
+        const std::string& contents;
+        Filter filter;
+        const std::vector<unsigned char>& loaded;
+    } cases[] = {
+        {"images/a.hex", hexText, INTEL_HEX_FILTER, fromHex}, {"b.bin", binaryText, BINARY_FILTER, binary},
+        {"images/c.ihx", hexText, ALL_FILES, fromHex},        {"f.IHEX", hexText, ALL_FILES, fromHex},
+        {"images/e", binaryText, ALL_FILES, binary},
+    };
+    wxString lastFolder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = frame.File(c.name);
+        WriteWholeFile(path, c.contents);
+        wxTEST_DIALOG(device.OpenFile(), ExpectFileDialog("Open file", path, c.filter, lastFolder));
+        EXPECT_EQ(device.data, c.loaded);
+        EXPECT_EQ(frame.Editor(), c.loaded);
+        EXPECT_EQ(frame.TakeLog(), Lines{"File loaded: " + path});
+        lastFolder = wxFileName(path).GetPath();
+    }
+    // Save As starts where Open was last.
+    wxTEST_DIALOG(device.SaveFile(),
+                  ExpectFileDialog("Save file", frame.File("g.bin"), BINARY_FILTER, lastFolder));
 }

@@ -2,6 +2,10 @@
 // grid, and read back from the configuration.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include <wx/textctrl.h>
+
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
 
@@ -93,6 +97,65 @@ TEST(DeviceSettings, TypedSupplyVoltageIsReadWithACommaAndKeptInTheChipsRange) {
         ASSERT_TRUE(PumpUntil([&] { return !setting->HasFlag(wxPG_PROP_INVALID_VALUE); }));
     }
     EXPECT_EQ(setting->GetValueAsString(wxPG_FULL_VALUE), "3.3");
+}
+
+// The cell shows the value the action will use, also right after a refused
+// one: millivolts, as the box is given them.
+TEST(DeviceSettings, TheCellShowsTheVoltageTheActionUses) {
+    DeviceOnBench box("[box 00A1B2]\nchip = 24LC02\n");
+    auto& device = box.Attach<Device24LC02>();
+    wxPropertyGrid* grid = device.settingsWindow->grid;
+    wxPGProperty* setting = device.supplyVoltage;
+    wxTEST_DIALOG(
+        {
+            TypeSetting(grid, setting, "9");
+            EXPECT_TRUE(PumpUntil([&] { return setting->HasFlag(wxPG_PROP_INVALID_VALUE); }));
+        },
+        wxExpectModal<wxMessageDialog>(wxID_OK).Describe("the refusal"));
+    TypeSetting(grid, setting, "4.9999");
+    ASSERT_TRUE(PumpUntil([&] { return !setting->HasFlag(wxPG_PROP_INVALID_VALUE); }));
+    const auto shown = [&] {
+        wxTextCtrl* cell = grid->GetEditorTextCtrl();
+        return cell ? cell->GetValue() : grid->GetPropertyValueAsString(setting);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return shown() == "4.999"; })) << shown();
+    EXPECT_EQ(grid->GetPropertyValueAsString(setting), "4.999");
+    box.Run("Read");
+    EXPECT_EQ(device.settingValues.Millivolts("SupplyVoltage"), 4999);
+}
+
+// From the keyboard: a row selected with a click on its name, F2 or Enter
+// opens its cell with the text selected for typing over.
+TEST(DeviceSettings, F2AndEnterOpenTheSelectedCell) {
+    DeviceOnBench box("[box 00A1B2]\nchip = 24LC02\n");
+    auto& device = box.Attach<Device24LC02>();
+    wxPropertyGrid* grid = device.settingsWindow->grid;
+    wxPGProperty* setting = device.supplyVoltage;
+    wxUIActionSimulator input;
+    for (const auto& [key, typed, volts] :
+         {std::make_tuple(int(WXK_F2), "5", 5.0), std::make_tuple(int(WXK_RETURN), "4,5", 4.5)}) {
+        SCOPED_TRACE(typed);
+        const wxRect row = grid->GetPropertyRect(setting, setting);
+        const wxPoint name = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() / 2, row.y + row.height / 2));
+        input.MouseMove(grid->ClientToScreen(name));
+        ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == grid->ClientToScreen(name); }));
+        input.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] {
+            return wxWindow::FindFocus() == grid && grid->GetSelection() == setting;
+        })) << "the click on the name did not select the row: focus "
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"none")
+            << " selected " << (grid->GetSelection() ? grid->GetSelection()->GetName() : wxString("none"));
+        input.Char(key);
+        ASSERT_TRUE(PumpUntil([&] {
+            wxTextCtrl* cell = grid->GetEditorTextCtrl();
+            long from = 0, to = 0;
+            if (cell) cell->GetSelection(&from, &to);
+            return cell && wxWindow::FindFocus() == cell && to - from == long(cell->GetValue().length());
+        })) << "the cell did not open with its text selected";
+        input.Text(typed);
+        input.Char(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return setting->GetValue().GetDouble() == volts; }));
+    }
 }
 
 // A stored value that is empty, unreadable or outside the chip's range (an

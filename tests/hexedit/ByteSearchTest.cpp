@@ -30,6 +30,26 @@ TEST(ByteSearch, FindsForwardAndBackwardFromAPlaceAndWraps) {
     EXPECT_EQ(FindBytes(memory.data(), memory.size(), longer, 0, true), std::nullopt);
 }
 
+// In a memory of 16-bit words only whole words match: 12 34 lies at bytes 0,
+// 3 and 6, and only 0 and 6 start a word.
+TEST(ByteSearch, InAMemoryOfWordsOnlyMatchesThatStartAWordCount) {
+    const std::vector<unsigned char> memory = {0x12, 0x34, 0x00, 0x12, 0x34, 0x12, 0x12, 0x34};
+    const std::vector<unsigned char> pattern = {0x12, 0x34};
+    const struct {
+        std::size_t from;
+        bool forward;
+        std::optional<std::size_t> found;
+    } cases[] = {{0, true, 0},  {1, true, 6},  {4, true, 6},  {7, true, 0},
+                 {6, false, 0}, {7, false, 6}, {0, false, 6}, {3, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.forward ? " forward" : " backward"));
+        EXPECT_EQ(FindBytes(memory.data(), memory.size(), pattern, c.from, c.forward, 2), c.found);
+    }
+    const std::vector<unsigned char> acrossWords = {0x34, 0x00};
+    EXPECT_EQ(FindBytes(memory.data(), memory.size(), acrossWords, 0, true, 2), std::nullopt);
+    EXPECT_EQ(FindBytes(memory.data(), memory.size(), acrossWords, 5, false, 2), std::nullopt);
+}
+
 TEST(ByteSearch, ReadsHexadecimalPatternsAndAddresses) {
     using Bytes = std::vector<unsigned char>;
     EXPECT_EQ(ParseHexPattern("DE AD BE EF"), Bytes({0xDE, 0xAD, 0xBE, 0xEF}));
@@ -43,16 +63,43 @@ TEST(ByteSearch, ReadsHexadecimalPatternsAndAddresses) {
         std::optional<unsigned long long> value;
     } addresses[] = {{"0x1F", 0x1F},
                      {"1fh", 0x1F},
-                     {" 31 ", 31},
+                     {"1F", 0x1F},
+                     {"80", 0x80},
+                     {"ff", 0xFF},
+                     {" 31 ", 0x31},
                      {"0", 0},
                      {"FFFFFh", 0xFFFFF},
-                     {"1F", std::nullopt},
+                     {"#31", 31},
+                     {"#0", 0},
+                     {"#", std::nullopt},
+                     {"#1f", std::nullopt},
                      {"0x", std::nullopt},
                      {"h", std::nullopt},
                      {"-1", std::nullopt},
                      {"12x", std::nullopt},
                      {"99999999999999999999999", std::nullopt}};
     for (const auto& a : addresses) EXPECT_EQ(ParseAddress(a.text), a.value) << a.text;
+}
+
+TEST(EditHistory, ARunOfTypingIsOneStepSpanningAllItTouched) {
+    EditHistory history;
+    std::vector<unsigned char> bytes(16, 9), previous = bytes;
+    const std::pair<std::size_t, unsigned char> typed[] = {{4, 0x30}, {4, 0x3C}, {5, 0x40}, {2, 0x11}};
+    for (const auto& [at, value] : typed) {
+        bytes[at] = value;
+        ASSERT_TRUE(history.ExtendLast(previous, bytes));
+        previous = bytes;
+    }
+    EXPECT_EQ(history.StepCount(), 1u);
+    const EditHistory::Step* step = history.Undo();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->offset, 2u);
+    EXPECT_EQ(step->before, std::vector<unsigned char>(4, 9)) << "what was there before the run";
+    EXPECT_EQ(step->after, std::vector<unsigned char>({0x11, 9, 0x3C, 0x40}));
+    // After an undo the next change is a step of its own.
+    EXPECT_TRUE(history.ExtendLast(std::vector<unsigned char>(16, 9), std::vector<unsigned char>(16, 1)));
+    EXPECT_EQ(history.StepCount(), 1u);
+    EXPECT_EQ(history.Undo()->before, std::vector<unsigned char>(16, 9));
 }
 
 TEST(EditHistory, KeepsTheChangedRangeDropsTheRedoTailAndForgetsTheOldestFirst) {
