@@ -40,104 +40,118 @@ const ChipDescription& Eeprom24LC02() {
 }
 
 const ChipDescription& Eeprom93LC46B() {
-    static const ChipDescription chip = {
-        "93LC46B",
-        "1kbit Microwire Compatible Serial EEPROM (x16)",
-        "Device pinout (PDIP/SOIC/TSSOP/MSOP package):\n"
-        "1 ... CS\n"
-        "2 ... CLK\n"
-        "3 ... DI\n"
-        "4 ... DO\n"
-        "5 ... VSS\n"
-        "6 ... NC\n"
-        "7 ... NC\n"
-        "8 ... VCC\n"
-        "\n"
-        "Connection to BEXIL:\n"
-        "CS     <-> P\n"
-        "VCC    <-> VDD\n"
-        "VSS    <-> GND\n"
-        "DI     <-> D\n"
-        "CLK    <-> C\n"
-        "DO     <-> I\n",
-        {{2, 64}},
-        eepromActions,
-        3,
-        {EepromVoltage("SupplyVoltageRead", "Supply Voltage Read"),
-         EepromVoltage("SupplyVoltageWrite", "Supply Voltage Write"), verifyAfterWrite},
-        {},
-        &microwireEeprom,
-        ChipBus::Microwire,
-    };
+    static const ChipDescription chip = [] {
+        ChipDescription row = {
+            "93LC46B",
+            "1kbit Microwire Compatible Serial EEPROM (x16)",
+            "Device pinout (PDIP/SOIC/TSSOP/MSOP package):\n"
+            "1 ... CS\n"
+            "2 ... CLK\n"
+            "3 ... DI\n"
+            "4 ... DO\n"
+            "5 ... VSS\n"
+            "6 ... NC\n"
+            "7 ... NC\n"
+            "8 ... VCC\n"
+            "\n"
+            "Connection to BEXIL:\n"
+            "CS     <-> P\n"
+            "VCC    <-> VDD\n"
+            "VSS    <-> GND\n"
+            "DI     <-> D\n"
+            "CLK    <-> C\n"
+            "DO     <-> I\n",
+            {{2, 64}},
+            eepromActions,
+            3,
+            {EepromVoltage("SupplyVoltageRead", "Supply Voltage Read"),
+             EepromVoltage("SupplyVoltageWrite", "Supply Voltage Write"), verifyAfterWrite},
+            {},
+            &microwireEeprom,
+            ChipBus::Microwire,
+        };
+        row.family = "93xx Microwire EEPROM";
+        return row;
+    }();
     return chip;
 }
 
 const ChipDescription& FlashM25P80() {
-    static const ChipDescription chip = {
-        "M25P80",
-        "SPI serial FLASH 8 Mbit",
-        "Device pinout (SO8/VFQFPN package):\n"
-        "1 ... S#\n"
-        "2 ... DQ1\n"
-        "3 ... W#\n"
-        "4 ... VSS\n"
-        "5 ... DQ0\n"
-        "6 ... C\n"
-        "7 ... HOLD#\n"
-        "8 ... VCC\n"
-        "\n"
-        "Connection to BEXIL:\n"
-        "S#     <-> P\n"
-        "VCC    <-> VDD\n"
-        "VSS    <-> GND\n"
-        "DQ0    <-> D\n"
-        "C      <-> C\n"
-        "DQ1    <-> I\n"
-        "W#     <-> VDD\n"
-        "HOLD#  <-> VDD\n",
-        {{1, 1048576}},
-        {{"Read", "&Read\tF6", ActionKind::Read},
-         {"Write", "&Write\tF5", ActionKind::Write},
-         {"Verify", "&Verify\tF7", ActionKind::Verify},
-         {"Erase", "&Erase", ActionKind::Erase}},
-        1,
-        {verifyAfterWrite},
-        {{0, 0, 0, 8, "first byte"},
-         {0, 1, 0, 8, "second byte"},
-         {0, 2, 7, 1, "bit 7 of third byte"},
-         {0, 1048575, 0, 8, "last byte"}},
-        &spiFlash,
-        ChipBus::Spi,
-    };
+    static const ChipDescription chip = [] {
+        ChipDescription row = {
+            "M25P80",
+            "SPI serial FLASH 8 Mbit",
+            "Device pinout (SO8/VFQFPN package):\n"
+            "1 ... S#\n"
+            "2 ... DQ1\n"
+            "3 ... W#\n"
+            "4 ... VSS\n"
+            "5 ... DQ0\n"
+            "6 ... C\n"
+            "7 ... HOLD#\n"
+            "8 ... VCC\n"
+            "\n"
+            "Connection to BEXIL:\n"
+            "S#     <-> P\n"
+            "VCC    <-> VDD\n"
+            "VSS    <-> GND\n"
+            "DQ0    <-> D\n"
+            "C      <-> C\n"
+            "DQ1    <-> I\n"
+            "W#     <-> VDD\n"
+            "HOLD#  <-> VDD\n",
+            {{1, 1048576}},
+            {{"Read", "&Read\tF6", ActionKind::Read},
+             {"Write", "&Write\tF5", ActionKind::Write},
+             {"Verify", "&Verify\tF7", ActionKind::Verify},
+             {"Erase", "&Erase", ActionKind::Erase}},
+            1,
+            {verifyAfterWrite},
+            {{0, 0, 0, 8, "first byte"},
+             {0, 1, 0, 8, "second byte"},
+             {0, 2, 7, 1, "bit 7 of third byte"},
+             {0, 1048575, 0, 8, "last byte"}},
+            &spiFlash,
+            ChipBus::Spi,
+        };
+        row.spi.jedecId = 0x202014;
+        row.family = "25-series SPI flash";
+        return row;
+    }();
     return chip;
 }
 
 const ChipDescription& ThermometerDS18B20() {
-    static const ChipDescription chip = {
-        "DS18B20",
-        "1-wire thermometer",
-        "Device pinout (TO-92 package):\n"
-        "1 ... GND\n"
-        "2 ... DQ\n"
-        "3 ... VDD\n"
-        "\n"
-        "Connection to BEXIL (parasite-powered mode):\n"
-        "GND    <-> GND\n"
-        "DQ     <-> P\n"
-        "VDD    <-> GND\n"
-        "\n"
-        "Connection to BEXIL (external supply mode):\n"
-        "GND    <-> GND\n"
-        "DQ     <-> P\n"
-        "VDD    <-> VDD\n",
-        {},
-        {{"Read", "&Read\tF6", ActionKind::ReadTemperature}},
-        1,
-        {},
-        {},
-        &oneWireThermometer,
-        ChipBus::OneWire,
-    };
+    static const ChipDescription chip = [] {
+        ChipDescription row = {
+            "DS18B20",
+            "1-wire thermometer",
+            "Device pinout (TO-92 package):\n"
+            "1 ... GND\n"
+            "2 ... DQ\n"
+            "3 ... VDD\n"
+            "\n"
+            "Connection to BEXIL (parasite-powered mode):\n"
+            "GND    <-> GND\n"
+            "DQ     <-> P\n"
+            "VDD    <-> GND\n"
+            "\n"
+            "Connection to BEXIL (external supply mode):\n"
+            "GND    <-> GND\n"
+            "DQ     <-> P\n"
+            "VDD    <-> VDD\n",
+            {},
+            {{"Read", "&Read\tF6", ActionKind::ReadTemperature}},
+            1,
+            {},
+            {},
+            &oneWireThermometer,
+            ChipBus::OneWire,
+        };
+        row.oneWire.familyCode = 0x28;
+        row.family = "1-Wire thermometer";
+        return row;
+    }();
     return chip;
 }
 
@@ -165,6 +179,18 @@ const std::vector<const ChipDescription*>& All() {
 const ChipDescription* Find(const wxString& name) {
     for (const ChipDescription* chip : All())
         if (name.IsSameAs(chip->name, false)) return chip;
+    return nullptr;
+}
+
+const ChipDescription* FindByJedecId(uint32_t jedecId) {
+    for (const ChipDescription* chip : All())
+        if (chip->bus == ChipBus::Spi && chip->spi.jedecId == jedecId) return chip;
+    return nullptr;
+}
+
+const ChipDescription* FindByFamilyCode(uint8_t familyCode) {
+    for (const ChipDescription* chip : All())
+        if (chip->bus == ChipBus::OneWire && chip->oneWire.familyCode == familyCode) return chip;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #ifndef BEXIL_CHIP_CATALOGUE_H
 #define BEXIL_CHIP_CATALOGUE_H
 
+#include <cstdint>
 #include <vector>
 
 #include <wx/string.h>
@@ -25,6 +26,10 @@ const std::vector<const ChipDescription*>& Chips();
 const std::vector<const ChipDescription*>& All();
 // The row of that name among all of them, in any case; null when there is none.
 const ChipDescription* Find(const wxString& name);
+// The SPI flash that answers this identification (0xMMTTCC); null when none does.
+const ChipDescription* FindByJedecId(uint32_t jedecId);
+// The 1-Wire chip of this family code; null when none has it.
+const ChipDescription* FindByFamilyCode(uint8_t familyCode);
 }  // namespace ChipCatalogue
 
 #endif

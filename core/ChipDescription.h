@@ -54,6 +54,18 @@ struct I2cGeometry {
     int32_t writeCycleMaximumMicroseconds = 0;
 };
 
+// How a 25-series SPI flash answers Read Identification (0x9F): manufacturer,
+// memory type and capacity bytes as 0xMMTTCC (0x202014 for the M25P80). The
+// flash family adds its page, sector and timing facts here.
+struct SpiFlashGeometry {
+    uint32_t jedecId = 0;
+};
+
+// The family code a 1-Wire chip's Read ROM answers first (0x28: DS18B20).
+struct OneWireGeometry {
+    uint8_t familyCode = 0;
+};
+
 struct ChipDescription {
     const char* name;
     const char* description;
@@ -65,7 +77,10 @@ struct ChipDescription {
     std::vector<BitAliasRow> bitAliases;
     const ChipSequence* sequence;  // null: a chip without bus code
     ChipBus bus = ChipBus::None;
-    I2cGeometry i2c = {};  // the I2C EEPROMs only
+    I2cGeometry i2c = {};          // the I2C EEPROMs only
+    SpiFlashGeometry spi = {};     // the SPI flashes only
+    OneWireGeometry oneWire = {};  // the 1-Wire chips only
+    const char* family = "";       // "24xx I2C EEPROM": what the chooser and the chip list show
 };
 
 #endif

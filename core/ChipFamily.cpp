@@ -13,6 +13,7 @@ ChipDescription ChipFamily::Member(const ChipMember& member) const {
         sequence,
     };
     row.bus = bus;
+    row.family = name;
     row.i2c.pageSize = member.pageSize;
     row.i2c.addressBytes = member.addressBytes;
     row.i2c.blockSelectBits = member.blockSelectBits;

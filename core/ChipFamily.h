@@ -21,6 +21,7 @@ struct ChipMember {
 };
 
 struct ChipFamily {
+    const char* name;  // "24xx I2C EEPROM"
     ChipBus bus;
     const ChipSequence* sequence;
     std::vector<ActionRow> actions;

@@ -13,6 +13,7 @@ constexpr int32_t writeCycleMaximumMicroseconds = 5000;
 const ChipFamily& Family() {
     static const I2CEepromSequence sequence;
     static const ChipFamily family = {
+        "24xx I2C EEPROM",
         ChipBus::I2C,
         &sequence,
         {{"Write", "&Write\tF5", ActionKind::Write},
