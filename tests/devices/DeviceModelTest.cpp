@@ -345,7 +345,7 @@ TEST(DeviceModel, VoltageSettingsReadACommaAndTakeOnlyTheChipsRange) {
                                                  microwire.settings[1]};
     struct Case {
         const char* text;
-        double volts;  // NaN: not a number of volts
+        double volts;  // as the box is given them, in whole millivolts; NaN: not a number of volts
         bool taken;
     };
     const double unreadable = std::nan("");
@@ -356,8 +356,8 @@ TEST(DeviceModel, VoltageSettingsReadACommaAndTakeOnlyTheChipsRange) {
         {"5v", 5, true},
         {"2.5", 2.5, true},
         {"5.5", 5.5, true},
-        {"5.5009", 5.5009, true},
-        {"2.4999", 2.4999, false},
+        {"5.5009", 5.5, true},
+        {"2.4999", 2.499, false},
         {"5.51", 5.51, false},
         {"33", 33, false},
         {"0", 0, false},
