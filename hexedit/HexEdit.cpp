@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/fontenum.h>
 #include <wx/region.h>
@@ -57,7 +56,7 @@ HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_ALWAYS);
     DisableKeyboardScrolling();
     UpdateLayout();
-    SetCaret(new wxCaret(this, charWidth, charHeight));
+    caret = std::make_unique<HexCaret>(this, wxSize(charWidth, charHeight));
     UpdateCaret();
 }
 
@@ -153,6 +152,7 @@ void HexEdit::OnPaint(wxPaintEvent&) {
         const wxRect rect = part.GetRect();
         dc.Blit(rect.x, rect.y, rect.width, rect.height, backDC.get(), rect.x, rect.y, wxCOPY);
     }
+    if (caret) caret->Draw(dc);
 }
 
 void HexEdit::OnSysColourChanged(wxSysColourChangedEvent& event) {
@@ -160,25 +160,25 @@ void HexEdit::OnSysColourChanged(wxSysColourChangedEvent& event) {
     event.Skip();
 }
 
-void HexEdit::OnFocus(wxFocusEvent&) {
+void HexEdit::OnFocus(wxFocusEvent& event) {
+    // While the focus moves, HasFocus() may still say what it was.
+    focused = event.GetEventType() == wxEVT_SET_FOCUS;
     // Typing after the keyboard was elsewhere is a new run.
     EndTypingRun();
     Redraw();
 }
 
 void HexEdit::UpdateCaret() {
-    wxCaret* caret = GetCaret();
     if (!caret) return;
     const int word = cursor / 2 / wordWidth;
-    if (HasFocus() && topWord <= word && word < topWord + (visibleLines - 1) * wordsPerLine) {
+    if (focused && topWord <= word && word < topWord + (visibleLines - 1) * wordsPerLine) {
         const int u = cursor % (2 * bytesPerLine);
         const int row = cursor / 2 / bytesPerLine - topWord / wordsPerLine;
         const int column =
             hexColumn ? (2 * wordWidth + 1) * (u / (2 * wordWidth)) + u % (2 * wordWidth) + addressDigits + 2
                       : HexWidth() + addressDigits + 4 + u / 2;
-        caret->Move(column * charWidth, (row + 1) * charHeight);
-        if (!caret->IsVisible()) caret->Show();
-    } else if (caret->IsVisible()) {
+        caret->ShowAt(wxPoint(column * charWidth, (row + 1) * charHeight));
+    } else {
         caret->Hide();
     }
 }

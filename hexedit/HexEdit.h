@@ -32,6 +32,7 @@
 #include <wx/scrolwin.h>
 
 #include "EditHistory.h"
+#include "HexCaret.h"
 
 class FindDialog;
 class wxMenu;
@@ -157,6 +158,8 @@ class HexEdit : public wxScrolledWindow {
     int VisibleLines() const { return visibleLines; }
     // A copy of the whole view as last rendered, taken the way it goes to the screen.
     wxBitmap Picture() const;
+    // The blinking cursor cell (drawn over the picture while the editor has the focus).
+    const HexCaret& Caret() const { return *caret; }
 
     const int wordCount;
     const int wordWidth;
@@ -238,6 +241,8 @@ class HexEdit : public wxScrolledWindow {
     // What accessibility tools were last told of the cursor.
     wxString accessibleStatus;
     FindDialog* findDialog = nullptr;
+    std::unique_ptr<HexCaret> caret;
+    bool focused = false;
 
     wxDECLARE_EVENT_TABLE();
 };

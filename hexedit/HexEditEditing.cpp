@@ -13,6 +13,7 @@ void HexEdit::OnChar(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
     const wxString erase = hexColumn ? wxString("0") : wxString("\\x00");
     const bool printable = key >= 0x20 && key <= 0x7E && !ctrl && !alt;
+    caret->Restart();
     if (!printable && key != WXK_BACK && key != WXK_DELETE && key != WXK_NUMPAD_DELETE) EndTypingRun();
     switch (key) {
         case WXK_BACK:

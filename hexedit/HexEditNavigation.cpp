@@ -88,6 +88,7 @@ void HexEdit::PositionToCursor(int x, int y) {
 void HexEdit::OnLeftDown(wxMouseEvent& event) {
     // The press is not passed on, so the toolkit would not move the focus here.
     if (!HasFocus()) SetFocus();
+    caret->Restart();
     EndTypingRun();
     PositionToCursor(event.GetX(), event.GetY());
     EnsureCursorVisible();

@@ -119,6 +119,20 @@ std::string EditorInFrame::ScreenColour(const wxPoint& at) {
     return Rgb(wxColour(rgb[0], rgb[1], rgb[2]));
 }
 
+wxImage EditorInFrame::ScreenImage(const wxRect& rect) {
+    const std::string command = "import -window root -crop " + std::to_string(rect.width) + "x" +
+                                std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
+                                std::to_string(rect.y) + " -depth 8 rgb:- 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    const std::size_t size = static_cast<std::size_t>(rect.width) * rect.height * 3;
+    auto* rgb = static_cast<unsigned char*>(malloc(size));  // the image takes it and frees it
+    if (!pipe || !rgb || fread(rgb, 1, size, pipe.get()) != size) {
+        free(rgb);
+        return wxImage();
+    }
+    return wxImage(rect.width, rect.height, rgb);
+}
+
 std::string Rgb(const wxColour& colour) {
     return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," +
            std::to_string(colour.Blue());

@@ -46,6 +46,8 @@ class EditorInFrame : public testing::Test {
     std::string PixelColour(int x, int y) const;
     // What the X server shows at a point of the screen, as "r,g,b".
     static std::string ScreenColour(const wxPoint& at);
+    // What the X server shows in a rectangle of the screen; an empty image when unreadable.
+    static wxImage ScreenImage(const wxRect& rect);
     std::vector<unsigned char> Bytes(int first, int count) const;
 
     wxFrame* frame = nullptr;

@@ -3,10 +3,10 @@
 
 #include <wx/window.h>
 
-#include <wx/caret.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <chrono>
 
 #include "EditorInFrame.h"
 #include "WxTestHarness.h"
@@ -222,7 +222,7 @@ TEST_F(HexEditDisplay, TheCaretSitsOnTheEditedDigitOrCharacterWhileFocused) {
     Pump(30);
     simulator.MouseClick();
     ASSERT_TRUE(PumpUntil([&] { return editor->HasFocus() && editor->Cursor() == 4; }));
-    wxCaret* caret = editor->GetCaret();
+    const HexCaret* caret = &editor->Caret();
     EXPECT_TRUE(caret->IsVisible());
     EXPECT_EQ(caret->GetSize(), wxSize(editor->CharWidth(), editor->CharHeight()));
 
@@ -250,6 +250,51 @@ TEST_F(HexEditDisplay, TheCaretSitsOnTheEditedDigitOrCharacterWhileFocused) {
     text->SetFocus();
     EXPECT_TRUE(PumpUntil([&] { return !caret->IsVisible(); }));
     EXPECT_EQ(PixelColour((2 + 2 + 5 + 2) * w, 2 * h + h / 2), kBlack);
+}
+
+// The cursor cell shows the byte's value as it is now in both halves of the
+// blink, also when the byte changed while the cell was lit (keys pressed while
+// an action wrote new contents); and the blinking stops when all is quiet.
+TEST_F(HexEditDisplay, TheCursorCellAlwaysShowsTheCurrentValue) {
+    MakeEditor(64, 1, 62, 6);
+    const int w = editor->CharWidth(), h = editor->CharHeight();
+    ClickCell(editor->AddressDigits() + 2, 1);
+    ASSERT_TRUE(PumpUntil([&] { return editor->HasFocus() && editor->Caret().IsVisible(); }));
+    const HexCaret& caret = editor->Caret();
+    const wxRect cell(caret.GetPosition(), caret.GetSize());
+    const wxRect onScreen(editor->ClientToScreen(cell.GetPosition()), cell.GetSize());
+
+    for (unsigned char value : {0x00, 0xB7, 0x3C}) {
+        SCOPED_TRACE(static_cast<int>(value));
+        ASSERT_TRUE(PumpUntil([&] { return caret.IsLit(); }));
+        editor->buffer[0] = value;
+        editor->Redraw();
+        const wxImage drawn = editor->Picture().ConvertToImage().GetSubImage(cell);
+        // Read the screen while the cell is not lit: unlit before and after a
+        // reading that took less than half a blink, so no blink came between.
+        bool compared = false;
+        for (int attempt = 0; attempt < 20 && !compared; ++attempt) {
+            ASSERT_TRUE(PumpUntil([&] { return !caret.IsLit(); }));
+            editor->Update();
+            Pump(30);
+            const auto start = std::chrono::steady_clock::now();
+            const bool unlitBefore = !caret.IsLit();
+            const wxImage shown = ScreenImage(onScreen);
+            const bool quick = std::chrono::steady_clock::now() - start <
+                               std::chrono::milliseconds(HexCaret::blinkMilliseconds);
+            if (!unlitBefore || caret.IsLit() || !quick || !shown.IsOk()) continue;
+            compared = true;
+            EXPECT_EQ(0, memcmp(shown.GetData(), drawn.GetData(), static_cast<std::size_t>(w) * h * 3))
+                << "the screen shows another value than the editor drew";
+        }
+        EXPECT_TRUE(compared) << "never read the screen between two blinks";
+    }
+
+    EXPECT_TRUE(caret.IsBlinking());
+    EXPECT_TRUE(PumpUntil([&] { return !caret.IsBlinking(); }, 4 * HexCaret::quietMilliseconds));
+    EXPECT_TRUE(caret.IsLit()) << "a caret that stopped blinking stays shown";
+    Key(WXK_RIGHT);
+    EXPECT_TRUE(caret.IsBlinking()) << "a key starts the blinking again";
 }
 
 // A window lying over the editor, as a tool window dragged over a memory
