@@ -99,10 +99,9 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     for (const std::size_t i : {1, 2})
         memoryCommands[i]
             .app
-            ->add_option(
-                "--fill", fillText,
-                "Intel HEX, S-record: the byte the addresses FILE does not cover take (default: those are left "
-                "as the chip holds them, and not compared)")
+            ->add_option("--fill", fillText,
+                         "Intel HEX, S-record: the byte the addresses FILE does not cover take "
+                         "(default: those are left as the chip holds them, and not compared)")
             ->type_name("BYTE");
 
     try {
