@@ -78,7 +78,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         memory.app->add_option("CHIP", chipName, "24LC02, 93LC46B or M25P80 (in any case)")->required();
         memory.app
             ->add_option("FILE", request.file,
-                         "Intel HEX when the name ends in .hex, binary (the chip's bytes) otherwise")
+                         "Intel HEX when the name ends in .hex, Motorola S-record in .srec, .s19, .s28, .s37 "
+                         "or .mot, binary (the chip's bytes) otherwise")
             ->required();
         memory.app
             ->add_option("--voltage", voltageTexts["--voltage"], "24LC02: supply in volts (default 3.3)")
@@ -98,10 +99,9 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     for (const std::size_t i : {1, 2})
         memoryCommands[i]
             .app
-            ->add_option(
-                "--fill", fillText,
-                "Intel HEX: the byte the addresses FILE does not cover take (default: those are left "
-                "as the chip holds them, and not compared)")
+            ->add_option("--fill", fillText,
+                         "Intel HEX, S-record: the byte the addresses FILE does not cover take "
+                         "(default: those are left as the chip holds them, and not compared)")
             ->type_name("BYTE");
 
     try {

@@ -5,10 +5,27 @@
 #include "BinaryFile.h"
 #include "DeviceModel.h"
 #include "IntelHexFile.h"
+#include "SRecordFile.h"
+
+namespace {
+SRecordAddresses AddressesOf(ImageFormat format) {
+    if (format == ImageFormat::SRecordS28) return SRecordAddresses::S2;
+    if (format == ImageFormat::SRecordS37) return SRecordAddresses::S3;
+    return SRecordAddresses::S1;
+}
+}  // namespace
+
+bool IsSRecord(ImageFormat format) {
+    return format != ImageFormat::Binary && format != ImageFormat::IntelHex;
+}
 
 std::optional<ImageFormat> FormatOfName(const wxString& path) {
     const wxString extension = wxFileName(path).GetExt().Lower();
     if (extension == "hex" || extension == "ihex" || extension == "ihx") return ImageFormat::IntelHex;
+    if (extension == "srec" || extension == "mot") return ImageFormat::SRecord;
+    if (extension == "s19") return ImageFormat::SRecordS19;
+    if (extension == "s28") return ImageFormat::SRecordS28;
+    if (extension == "s37") return ImageFormat::SRecordS37;
     if (extension == "bin") return ImageFormat::Binary;
     return std::nullopt;
 }
@@ -19,20 +36,33 @@ ImageFormat FormatOfPath(const wxString& path) {
 
 std::vector<unsigned char> ImageFileBytes(DeviceModel& device, ImageFormat format) {
     if (format == ImageFormat::Binary) return device.FileImage();
-    const std::string text = FormatIntelHex(device.FileImage(), device.MemorySizes());
+    const std::string text = IsSRecord(format)
+                                 ? FormatSRecord(device.FileImage(), device.MemorySizes(),
+                                                 AddressesOf(format), device.GetName().ToStdString())
+                                 : FormatIntelHex(device.FileImage(), device.MemorySizes());
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
 LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format) {
     LoadReport report;
+    report.format = format;
     std::vector<unsigned char> image(
         static_cast<std::size_t>(device.GetMemoryOffset(device.GetMemoryCount())), 0);
-    if (format == ImageFormat::IntelHex) {
-        IntelHexSummary summary;
+    if (format != ImageFormat::Binary) {
+        std::size_t records = 0;
         report.coverage.assign(image.size(), false);
-        if (!ReadIntelHexFile(path, image, summary, report.error, &report.coverage)) return report;
-        report.problems = summary.problems;
-        if (summary.records == 0) {
+        if (IsSRecord(format)) {
+            SRecordSummary summary;
+            if (!ReadSRecordFile(path, image, summary, report.error, &report.coverage)) return report;
+            records = summary.records;
+            report.problems = summary.problems;
+        } else {
+            IntelHexSummary summary;
+            if (!ReadIntelHexFile(path, image, summary, report.error, &report.coverage)) return report;
+            records = summary.records;
+            report.problems = summary.problems;
+        }
+        if (records == 0) {
             report.result = LoadResult::NO_RECORDS;
             return report;
         }
@@ -51,18 +81,20 @@ LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat 
 }
 
 std::string LoadWarnings(DeviceModel& device, const LoadReport& report) {
-    const IntelHexProblems& p = report.problems;
+    const RecordProblems& p = report.problems;
     std::vector<std::string> parts;
     auto count = [&](std::size_t n, const char* one, const char* many) {
         if (n == 1) parts.push_back(std::string("1 ") + one);
         if (n > 1) parts.push_back(std::to_string(n) + " " + many);
     };
     count(p.wrongChecksums, "record with a wrong checksum", "records with a wrong checksum");
-    count(p.malformed, "record shorter than its count or not hexadecimal",
-          "records shorter than their count or not hexadecimal");
+    count(p.malformed, "record of a wrong length for its count or not hexadecimal",
+          "records of a wrong length for their count or not hexadecimal");
     count(p.unknownTypes, "record of an unknown type, passed over",
           "records of an unknown type, passed over");
     count(p.notRecords, "line that is no record, passed over", "lines that are no record, passed over");
+    count(p.wrongCounts, "record count that disagrees with the data records",
+          "record counts that disagree with the data records");
     if (p.bytesBeyond > 0)
         parts.push_back(std::to_string(p.bytesBeyond) + (p.bytesBeyond == 1 ? " byte" : " bytes") +
                         " beyond the " + device.GetName().ToStdString() + " dropped");
@@ -83,7 +115,8 @@ std::string LoadProblem(DeviceModel& device, const LoadReport& report) {
                    device.GetName().ToStdString() + " holds " +
                    std::to_string(device.GetMemoryOffset(device.GetMemoryCount()));
         case LoadResult::NO_RECORDS:
-            return "the file holds no Intel HEX record";
+            return IsSRecord(report.format) ? "the file holds no S-record"
+                                            : "the file holds no Intel HEX record";
     }
     return {};
 }

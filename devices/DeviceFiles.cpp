@@ -1,4 +1,4 @@
-// The memory image in binary and Intel HEX files, as the user sees it: File
+// The memory image in binary, Intel HEX and S-record files, as the user sees it: File
 // Open and Save As with their dialogs, an error box with the reason for a
 // failure, a log line for a success.
 #include <wx/fileconf.h>
@@ -14,14 +14,31 @@ namespace {
 // The file dialogs' filters: a file's name decides its format, the filter
 // only when the name has no extension of an image file.
 const char* const kImageFileFilter =
-    "Binary files (*.bin)|*.bin|Intel-hex files (*.hex;*.ihex;*.ihx)|*.hex;*.ihex;*.ihx|All files (*)|*";
-enum ImageFilter { BINARY_FILTER = 0, INTEL_HEX_FILTER = 1 };
+    "Binary files (*.bin)|*.bin|Intel-hex files (*.hex;*.ihex;*.ihx)|*.hex;*.ihex;*.ihx|"
+    "Motorola S-record (*.srec;*.s19;*.s28;*.s37;*.mot)|*.srec;*.s19;*.s28;*.s37;*.mot|All files (*)|*";
+enum ImageFilter { BINARY_FILTER = 0, INTEL_HEX_FILTER = 1, S_RECORD_FILTER = 2 };
 // Where the file dialogs start: the folder of the file opened or saved last.
 const char* const kFolderKey = "/Main/ImageFolder";
 
 ImageFormat FormatOfChoice(const wxString& path, int filter) {
     if (const std::optional<ImageFormat> byName = FormatOfName(path)) return *byName;
-    return filter == INTEL_HEX_FILTER ? ImageFormat::IntelHex : ImageFormat::Binary;
+    if (filter == INTEL_HEX_FILTER) return ImageFormat::IntelHex;
+    if (filter == S_RECORD_FILTER) return ImageFormat::SRecord;
+    return ImageFormat::Binary;
+}
+
+// The extension a bare name takes from its filter; empty for "All files".
+wxString ExtensionOfFilter(int filter) {
+    switch (filter) {
+        case BINARY_FILTER:
+            return "bin";
+        case INTEL_HEX_FILTER:
+            return "hex";
+        case S_RECORD_FILTER:
+            return "srec";
+        default:
+            return wxString();
+    }
 }
 
 // Shows a file dialog; the path chosen, or empty. The folder is remembered.
@@ -40,8 +57,9 @@ wxString AskImagePath(Device& device, const wxString& title, long style, int* fi
 // name without it).
 wxString SavePathOfChoice(const wxString& path, int filter) {
     wxFileName name(path);
-    if (name.HasExt() || (filter != BINARY_FILTER && filter != INTEL_HEX_FILTER)) return path;
-    name.SetExt(filter == INTEL_HEX_FILTER ? "hex" : "bin");
+    const wxString extension = ExtensionOfFilter(filter);
+    if (name.HasExt() || extension.empty()) return path;
+    name.SetExt(extension);
     const wxString extended = name.GetFullPath();
     if (!name.Exists()) return extended;
     wxMessageDialog question(nullptr, "\"" + name.GetFullName() + "\" already exists. Replace it?",

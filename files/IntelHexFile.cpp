@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "AtomicFile.h"
 #include "BinaryFile.h"
-#include "RegularFile.h"
+#include "FileLines.h"
 
 namespace {
 constexpr std::size_t bytesPerRecord = 16;
@@ -46,7 +45,6 @@ unsigned DigitValue(char c) {
     return ~0u;
 }
 
-constexpr std::size_t chunkSize = 65536;
 }  // namespace
 
 std::string FormatIntelHex(const std::vector<unsigned char>& image,
@@ -166,63 +164,16 @@ void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned
 
 bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
                       std::string& error, std::vector<bool>* coverage) {
-    RegularFile file(FileSystemPath(path));
-    if (!file.Good()) {
-        error = file.Error();
-        return false;
-    }
     IntelHexReader reader(image, coverage);
-    // One line at a time; of a line longer than any record only enough is
-    // kept to tell that it is too long.
-    std::string line;
-    bool firstLine = true;
-    bool afterCarriageReturn = false;
-    std::vector<char> chunk(chunkSize);
-    auto endLine = [&] {
-        if (firstLine && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // UTF-8 byte-order mark
-        firstLine = false;
-        reader.Line(line.data(), line.size());
-        line.clear();
-    };
-    constexpr std::size_t kept = IntelHexReader::longestLine + 4;
-    while (!reader.Ended()) {
-        // A hole in a sparse file is zeros, no line end: a line too long to
-        // be a record, passed over without reading it.
-        if (file.SkipHole(kept) > 0) {
-            line.assign(kept, '\0');
-            afterCarriageReturn = false;
-        }
-        const long n = file.Read(chunk.data(), chunk.size());
-        if (n < 0) {
-            error = file.Error();
-            return false;
-        }
-        if (n == 0) break;
-        const char* position = chunk.data();
-        const char* const end = chunk.data() + n;
-        while (position < end && !reader.Ended()) {
-            // The LF of a CR LF that was split between two reads.
-            if (afterCarriageReturn && *position == '\n') ++position;
-            afterCarriageReturn = false;
-            const char* lineFeed = static_cast<const char*>(
-                std::memchr(position, '\n', static_cast<std::size_t>(end - position)));
-            const char* carriageReturn = static_cast<const char*>(std::memchr(
-                position, '\r', static_cast<std::size_t>((lineFeed ? lineFeed : end) - position)));
-            const char* lineEnd = carriageReturn ? carriageReturn : lineFeed ? lineFeed : end;
-            line.append(position, std::min(static_cast<std::size_t>(lineEnd - position),
-                                           kept - std::min(kept, line.size())));
-            if (lineEnd == end) break;
-            endLine();
-            position = lineEnd + 1;
-            if (*lineEnd == '\r') {
-                if (position < end && *position == '\n')
-                    ++position;
-                else if (position == end)
-                    afterCarriageReturn = true;
-            }
-        }
-    }
-    if (!line.empty() && !reader.Ended()) endLine();
+    // Of a line longer than any record only enough is kept to tell that it is too long.
+    const bool read = ReadFileLines(
+        path, IntelHexReader::longestLine + 4,
+        [&reader](const char* text, std::size_t length) {
+            reader.Line(text, length);
+            return !reader.Ended();
+        },
+        error);
+    if (!read) return false;
     reader.Finish();
     summary.records = reader.Records();
     summary.problems = reader.Problems();

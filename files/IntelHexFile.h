@@ -12,6 +12,8 @@
 
 #include <wx/string.h>
 
+#include "RecordProblems.h"
+
 // The records of a file image made of memories of the given sizes, which
 // follow each other without gaps; a record never spans two memories.
 std::string FormatIntelHex(const std::vector<unsigned char>& image,
@@ -21,29 +23,8 @@ std::string FormatIntelHex(const std::vector<unsigned char>& image,
 bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& image,
                        const std::vector<std::size_t>& memorySizes, std::string& error);
 
-// What was wrong in a file's records. Each line counts once, with the first
-// problem it has.
-struct IntelHexProblems {
-    std::size_t wrongChecksums = 0;
-    // Shorter than its count promises, an odd number of digits, or a
-    // character that is no hexadecimal digit.
-    std::size_t malformed = 0;
-    std::size_t unknownTypes = 0;
-    // Lines with text that are no record (a leading blank, a stray word).
-    std::size_t notRecords = 0;
-    // Records with data beyond the image, and how many bytes that was.
-    std::size_t recordsBeyond = 0;
-    std::size_t bytesBeyond = 0;
-    // No end record before the file ended (a truncated file).
-    bool missingEnd = false;
-    // The first problem and its line (counted from 1): "the checksum is wrong".
-    std::size_t firstLine = 0;
-    std::string first;
-
-    std::size_t Count() const {
-        return wrongChecksums + malformed + unknownTypes + notRecords + recordsBeyond + (missingEnd ? 1 : 0);
-    }
-};
+// What was wrong in a file's records (see RecordProblems.h).
+using IntelHexProblems = RecordProblems;
 
 // Places the data records of lines, one line at a time, into an image: bytes
 // outside the image are dropped (and take no memory), a record with a wrong

@@ -406,7 +406,7 @@ case_help() {
     for word in list read write verify temperature -p -v "Exit codes"; do expect_in out "$word"; done
     expect_empty err
     expect_exit 0 read --help
-    for word in CHIP FILE --voltage --write-voltage --read-voltage; do expect_in out "$word"; done
+    for word in CHIP FILE --voltage --write-voltage --read-voltage .s19 .srec; do expect_in out "$word"; done
     expect_exit 0 write --help
     expect_in out --no-verify
     expect_exit 0 temperature --help
@@ -582,6 +582,91 @@ case_partial_image() {
     srec_cat w.before -binary -exclude 5 8 odd.bin -binary -offset 5 -o expected.bin -binary
     same_bytes w.bin expected.bin
     expect_exit 0 -p 93C46B verify 93LC46B odd.hex
+}
+
+# S-record files by every extension: what bexil reads, srec_cat and objcopy
+# read back to the chip's bytes; what they write, bexil writes and verifies.
+case_srecord_files() {
+    bench "[box 24C002]\nchip = 24LC02\nimage = e.bin\n[box 25F080]\nchip = M25P80\nimage = f.bin\n"
+    pattern 256 1 e.bin
+    pattern 1048576 2 f.bin
+    local box chip image name data end
+    while read -r box chip image name data end; do
+        expect_exit 0 -p $box read $chip "$name"
+        [[ $(sed -n 2p "$name" | cut -c1-2) == "$data" ]] || fail "$name: no $data data records"
+        [[ $(tail -n 1 "$name" | cut -c1-2) == "$end" ]] || fail "$name: does not end with $end"
+        grep -qv $'\r$' "$name" && fail "$name has a line without CR LF"
+        srec_cat "$name" -motorola -o srec_cat.bin -binary || fail "srec_cat cannot read $name"
+        same_bytes srec_cat.bin $image
+        objcopy -I srec -O binary "$name" objcopy.bin || fail "objcopy cannot read $name"
+        same_bytes objcopy.bin $image
+        expect_exit 0 -p $box verify $chip "$name"
+        expect_empty err
+    done <<'TABLE'
+24C002 24LC02 e.bin e.s19 S1 S9
+24C002 24lc02 e.bin e.s28 S2 S8
+24C002 24LC02 e.bin e.S37 S3 S7
+24C002 24LC02 e.bin e.srec S1 S9
+24C002 24LC02 e.bin e.mot S1 S9
+25F080 M25P80 f.bin f.srec S2 S8
+25F080 M25P80 f.bin f.s19 S2 S8
+25F080 M25P80 f.bin f.s37 S3 S7
+TABLE
+    local seed=10 size command
+    while read -r box chip image name command; do
+        size=$(stat -c %s $image)
+        seed=$((seed + 1))
+        pattern "$size" $seed new.bin
+        eval "$command" || fail "$command"
+        expect_exit 0 -p $box write $chip "$name"
+        same_bytes $image new.bin
+        pattern "$size" $((seed + 50)) $image
+        expect_exit 1 -p $box verify $chip "$name"
+        cp new.bin $image
+        expect_exit 0 -p $box verify $chip "$name"
+        expect_empty err
+    done <<'TABLE'
+24C002 24LC02 e.bin w.s19 srec_cat new.bin -binary -o w.s19 -motorola -address-length=2
+24C002 24LC02 e.bin w.s37 srec_cat new.bin -binary -o w.s37 -motorola -address-length=4
+24C002 24LC02 e.bin w.srec objcopy -I binary -O srec new.bin w.srec
+25F080 M25P80 f.bin w.srec srec_cat new.bin -binary -o w.srec -motorola -address-length=3
+25F080 M25P80 f.bin w.mot objcopy -I binary -O srec --srec-forceS3 new.bin w.mot
+TABLE
+    # A file that covers part of the flash writes only its own bytes.
+    cp f.bin f.before
+    pattern 4096 3 fw.bin
+    srec_cat fw.bin -binary -offset 0x10000 -o fw.s28 -motorola -address-length=3 || fail "srec_cat"
+    expect_exit 0 -p 25F080 write M25P80 fw.s28
+    expect_in err "bexil: 25F080: fw.s28 covers 4096 of the M25P80's 1048576 bytes"
+    srec_cat f.before -binary -exclude 0x10000 0x11000 fw.bin -binary -offset 0x10000 -o expected.bin -binary
+    same_bytes f.bin expected.bin
+}
+
+# Damaged S-record files never reach the chip, as damaged Intel HEX files.
+case_srecord_refused() {
+    bench "[box 24C002]\nchip = 24LC02\nimage = e.bin\n"
+    pattern 256 1 e.bin
+    cp e.bin e.before
+    expect_exit 0 read 24LC02 good.s19
+    # Line 1 is the header, lines 2 to 17 the data records, line 18 the
+    # record count and line 19 the termination.
+    local name edit problem
+    while IFS='|' read -r name edit problem; do
+        python3 -c "import sys; lines = open('good.s19', newline='').read().split('\r\n')[:-1]; $edit; \
+open(sys.argv[1], 'w', newline='').write(''.join(l + '\r\n' for l in lines))" "$name.s19"
+        expect_exit 1 -v write 24LC02 "$name.s19"
+        expect_in err "bexil: 24C002: $name.s19 $problem; nothing was sent to the box"
+        grep -q OPEN_OK err && fail "$name.s19: the box was opened"
+        same_bytes e.bin e.before
+        expect_exit 1 verify 24LC02 "$name.s19"
+    done <<'TABLE'
+checksum|lines[2] = lines[2][:-2] + ('00' if lines[2][-2:] != '00' else '01')|line 3: the checksum is wrong
+count|lines[17] = 'S5030011EB'|line 18: the record count says 17, but 16 data records came before it
+digit|lines[4] = lines[4][:10] + 'G' + lines[4][11:]|line 5: a character that is no hexadecimal digit, or an odd number of digits
+short|lines[1] = lines[1][:22]|line 2: the record is shorter than its byte count
+beyond|lines.insert(17, 'S1040100FFFB'); lines[18] = 'S5030011EB'|line 18: data beyond the end of the memory (the 24LC02 holds 256 bytes)
+truncated|del lines[9:]|line 10: the file ends without a termination record
+TABLE
 }
 
 # SIGTERM and SIGHUP stop a read as the first Ctrl+C does: the box closed,

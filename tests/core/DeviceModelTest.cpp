@@ -60,10 +60,50 @@ TEST(CoreDeviceModel, AFilesNameDecidesItsFormat) {
                  {"e1", std::nullopt},
                  {"dir.hex/e1", std::nullopt},
                  {"e1.txt", std::nullopt},
-                 {"e1.hex.txt", std::nullopt}};
+                 {"e1.hex.txt", std::nullopt},
+                 {"e1.srec", ImageFormat::SRecord},
+                 {"e1.MOT", ImageFormat::SRecord},
+                 {"e1.s19", ImageFormat::SRecordS19},
+                 {"dir.s37/e1.S28", ImageFormat::SRecordS28},
+                 {"e1.s37", ImageFormat::SRecordS37},
+                 {"e1.s", std::nullopt},
+                 {"e1.s38", std::nullopt}};
     for (const auto& n : names) {
         EXPECT_EQ(FormatOfName(n.path), n.byName) << n.path;
         EXPECT_EQ(FormatOfPath(n.path), n.byName.value_or(ImageFormat::Binary)) << n.path;
+    }
+}
+
+// The extension chooses the data records; a chip too large for them gets the
+// narrowest that hold it. The header names the chip.
+TEST(CoreDeviceModel, AnSRecordFilesExtensionChoosesItsAddresses) {
+    const struct {
+        const ChipDescription& chip;
+        const char* name;
+        const char* header;
+        const char* firstData;
+        const char* termination;
+    } cases[] = {
+        {ChipCatalogue::Eeprom24LC02(), "a.s19", "S009000032344C4330329F", "S1130000", "S9030000FC"},
+        {ChipCatalogue::Eeprom24LC02(), "a.s28", "S009000032344C4330329F", "S214000000", "S804000000FB"},
+        {ChipCatalogue::Eeprom24LC02(), "a.s37", "S009000032344C4330329F", "S31500000000", "S70500000000FA"},
+        {ChipCatalogue::Eeprom24LC02(), "a.srec", "S009000032344C4330329F", "S1130000", "S9030000FC"},
+        {ChipCatalogue::Eeprom24LC02(), "a.mot", "S009000032344C4330329F", "S1130000", "S9030000FC"},
+        {ChipCatalogue::FlashM25P80(), "a.srec", "S00900004D32355038308A", "S214000000", "S804000000FB"},
+        {ChipCatalogue::FlashM25P80(), "a.s19", "S00900004D32355038308A", "S214000000", "S804000000FB"},
+        {ChipCatalogue::FlashM25P80(), "a.s37", "S00900004D32355038308A", "S31500000000", "S70500000000FA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chip.name) + " " + c.name);
+        DeviceModel device(c.chip);
+        device.AllocateImage();
+        const std::vector<unsigned char> bytes = ImageFileBytes(device, FormatOfPath(c.name));
+        const std::string text(bytes.begin(), bytes.end());
+        const std::string termination = std::string(c.termination) + "\r\n";
+        EXPECT_EQ(text.substr(0, 24), std::string(c.header) + "\r\n");
+        EXPECT_EQ(text.substr(24, std::string(c.firstData).size()), c.firstData);
+        ASSERT_GT(text.size(), termination.size());
+        EXPECT_EQ(text.substr(text.size() - termination.size()), termination);
     }
 }
 

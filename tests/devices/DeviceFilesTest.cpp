@@ -244,7 +244,7 @@ TEST(DeviceFiles, OpenAndSaveThroughTheFileDialog) {
     EXPECT_EQ(frame.TakeLog(), Lines{});
 }
 
-enum Filter { BINARY_FILTER, INTEL_HEX_FILTER, ALL_FILES };
+enum Filter { BINARY_FILTER, INTEL_HEX_FILTER, S_RECORD_FILTER, ALL_FILES };
 
 // A file's name decides its format; the filter only when the name has no
 // image file's extension, and Save adds the filter's to a bare name. (GTK's
@@ -283,6 +283,45 @@ TEST(DeviceFiles, SaveAsChoosesTheFormatByTheName) {
         if (typed != written) {
             EXPECT_FALSE(std::filesystem::exists(typed));
         }
+    }
+}
+
+// Save As writes the data records the extension asks for (a bare name with
+// the S-record filter becomes .srec), and Open reads every one of them back.
+// (GTK's filters tell case apart: the S-record filter hides an upper-case
+// ".S28", which a user opens with "All files".)
+TEST(DeviceFiles, SRecordFilesSaveAndOpenByTheirExtension) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    const struct {
+        const char* typed;
+        Filter saveFilter;
+        const char* written;
+        const char* dataType;
+        Filter openFilter;
+    } cases[] = {
+        {"s1.s19", BINARY_FILTER, "s1.s19", "S1", S_RECORD_FILTER},
+        {"s2.S28", ALL_FILES, "s2.S28", "S2", ALL_FILES},
+        {"s3.s37", S_RECORD_FILTER, "s3.s37", "S3", S_RECORD_FILTER},
+        {"s4.mot", INTEL_HEX_FILTER, "s4.mot", "S1", S_RECORD_FILTER},
+        {"s5", S_RECORD_FILTER, "s5.srec", "S1", S_RECORD_FILTER},
+    };
+    unsigned seed = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frame.Editor() = Pattern(256, ++seed);
+        const std::string written = frame.File(c.written);
+        wxTEST_DIALOG(device.SaveFile(), ExpectFileDialog("Save file", frame.File(c.typed), c.saveFilter));
+        EXPECT_EQ(frame.TakeLog(), Lines{"File saved: " + written});
+        const std::string text = ReadWholeFile(written);
+        EXPECT_EQ(text.substr(0, 22), "S009000032344C4330329F");
+        EXPECT_EQ(text.substr(24, 2), c.dataType);
+
+        device.NewData();
+        wxTEST_DIALOG(device.OpenFile(), ExpectFileDialog("Open file", written, c.openFilter));
+        EXPECT_EQ(frame.TakeLog(), Lines{"File loaded: " + written});
+        EXPECT_EQ(device.data, Pattern(256, seed));
+        EXPECT_EQ(frame.Editor(), Pattern(256, seed));
     }
 }
 
@@ -339,4 +378,38 @@ TEST(DeviceFiles, OpenChoosesTheFormatByTheNameAndStartsInTheFolderUsedLast) {
     // Save As starts where Open was last.
     wxTEST_DIALOG(device.SaveFile(),
                   ExpectFileDialog("Save file", frame.File("g.bin"), BINARY_FILTER, lastFolder));
+}
+
+// A damaged S-record file is treated as a damaged Intel HEX file is.
+TEST(DeviceFiles, ADamagedSRecordFileLoadsAndSaysWhatWasWrong) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    struct Case {
+        std::string text;
+        std::string problems;
+    };
+    const std::vector<Case> cases = {
+        {"S104000011EA\r\nS5030002FA\r\nS9030000FC\r\n",
+         "1 record count that disagrees with the data records"},
+        {"S104000011EA\r\nS1040100FFFB\r\n",
+         "1 byte beyond the 24LC02 dropped, no end record (the file may be cut short)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = frame.File("damaged.s19");
+        WriteWholeFile(path, c.text);
+        wxTEST_DIALOG(device.OpenFile(), ExpectFileDialog("Open file", path, S_RECORD_FILTER),
+                      ExpectMessageBox("The file was loaded, but it has problems: " + c.problems +
+                                           ".\nCheck the memory before writing it.\n" + path,
+                                       "Open", wxICON_WARNING));
+        EXPECT_EQ(frame.TakeLog(),
+                  (Lines{"File loaded: " + path, "The file was loaded with problems: " + c.problems + "."}));
+        EXPECT_EQ(device.data[0], 0x11);
+        EXPECT_EQ(frame.Editor()[0], 0x11);
+    }
+    const std::string empty = frame.File("empty.srec");
+    WriteWholeFile(empty, "no records here\n");
+    wxTEST_DIALOG(device.OpenFile(), ExpectFileDialog("Open file", empty, S_RECORD_FILTER),
+                  ExpectErrorBox(OpenFailure("the file holds no S-record", empty), "Open"));
+    EXPECT_EQ(frame.TakeLog(), Lines{});
 }

@@ -26,6 +26,7 @@ class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog
         EXPECT_EQ(dialog->GetMessage(), title);
         EXPECT_EQ(dialog->GetWildcard(),
                   "Binary files (*.bin)|*.bin|Intel-hex files (*.hex;*.ihex;*.ihx)|*.hex;*.ihex;*.ihx|"
+                  "Motorola S-record (*.srec;*.s19;*.s28;*.s37;*.mot)|*.srec;*.s19;*.s28;*.s37;*.mot|"
                   "All files (*)|*");
         if (!folder.empty()) {
             EXPECT_TRUE(PumpUntil([&] { return dialog->GetDirectory() == folder; }, 3000))
