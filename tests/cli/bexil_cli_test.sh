@@ -721,6 +721,13 @@ TABLE
     while read -r name; do expect_in out " $name"; done <names
 }
 
+# The manual's chip table is what 'bexil chips' prints.
+case_manual_chips() {
+    expect_exit 0 chips
+    sed -n '/^\.\\" chips: begin/,/^\.\\" chips: end/p' "$here/../../docs/bexil.1" | sed '1,2d;$d' | sed '$d' >manual
+    cmp -s out manual || { fail "docs/bexil.1 lists other chips than 'bexil chips' (scripts/update-manual-chips)"; diff out manual; }
+}
+
 # probe names the flash by its identification and the thermometer by its
 # family code, leaves the other chips as they were, and says when nothing answered.
 case_probe() {
