@@ -951,6 +951,43 @@ Read 24LC02 x.bin|Read
 TABLE
 }
 
+# The bash completion: commands, options, chip names in any case, boxes, files.
+case_completion() {
+    bench "[box 00A1B2]\nchip = 24LC02\n[box 25F080]\nchip = M25P80\n"
+    touch firmware.bin
+    # shellcheck source=../../cli/completion/bexil.bash
+    source "$here/../../cli/completion/bexil.bash"
+    complete -p bexil | grep -q _bexil || fail "the completion is not registered for bexil"
+    local line present absent word
+    # Words after the program; ^ is an empty word under the cursor.
+    while IFS='|' read -r line present absent; do
+        read -ra COMP_WORDS <<<"$program ${line//^/}"
+        [[ $line == *^ ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _bexil
+        for word in $present; do
+            [[ " ${COMPREPLY[*]} " == *" $word "* ]] || fail "'bexil $line' does not offer $word: ${COMPREPLY[*]}"
+        done
+        for word in $absent; do
+            [[ " ${COMPREPLY[*]} " != *" $word "* ]] || fail "'bexil $line' offers $word"
+        done
+    done <<'TABLE'
+^|chips list probe temperature erase unprotect blank-check read write verify|--version
+bl|blank-check|read
+--|--version --programmer --verbose --help|--offset
+read ^|auto 24LC02 24LC512 93LC46B M25P80 DS18B20|firmware.bin
+read 24lc5|24LC512|24LC02 M25P80
+-p 25F080 erase m|M25P80|24LC02
+read M25P80 fir|firmware.bin|M25P80
+read --chip ^|auto M25P80|firmware.bin
+read --chip m25p80 fi|firmware.bin|M25P80
+write M25P80 firmware.bin --|--offset --length --no-verify --fill --chip|--names --force
+chips --|--names|--offset
+-p ^|00A1B2 25F080|read
+read M25P80 x.bin --offset ^||auto M25P80 firmware.bin
+TABLE
+}
+
 "case_$case_name"
 if [[ $failures -ne 0 ]]; then
     echo "$case_name: $failures failed"
