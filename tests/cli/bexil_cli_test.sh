@@ -403,13 +403,18 @@ case_box_messages() {
 case_help() {
     expect_exit 0 --help
     local word
-    for word in list read write verify temperature -p -v "Exit codes"; do expect_in out "$word"; done
+    for word in chips list probe read write verify erase unprotect blank-check temperature -p -v --version \
+        "Exit codes" "25-series SPI flash: M25P80"; do expect_in out "$word"; done
     expect_empty err
     expect_exit 0 read --help
-    for word in CHIP FILE --voltage --write-voltage --read-voltage; do expect_in out "$word"; done
+    for word in CHIP FILE --chip --offset --length --voltage --write-voltage --read-voltage; do expect_in out "$word"; done
     expect_exit 0 write --help
     expect_in out --no-verify
     expect_exit 0 temperature --help
+    expect_exit 0 chips --help
+    expect_in out --names
+    expect_exit 0 blank-check --help
+    for word in CHIP --chip --offset --length; do expect_in out "$word"; done
 }
 
 # -v: the programmer's time-stamped step log on standard error; the result
