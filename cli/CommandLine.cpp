@@ -68,11 +68,10 @@ void AddRegionOptions(CLI::App& command, std::string& offset, std::string& lengt
 std::string Footer() {
     std::string text = "Chips, by family (any case; 'bexil chips' shows their sizes):\n";
     for (const std::string& family : ChipFamilies()) text += "  " + family + "\n";
-    return text +
-           "\nExit codes: 0 done; 1 the operation failed, was stopped (Ctrl+C, SIGTERM, SIGHUP) or its file "
-           "was "
-           "refused; 2 a usage error; 128 + the signal's number (130 for Ctrl+C) when a second signal ended "
-           "bexil at once. See bexil(1).";
+    text +=
+        "\nExit codes: 0 done; 1 the operation failed, was stopped (Ctrl+C, SIGTERM, SIGHUP) or its file ";
+    text += "was refused; 2 a usage error; 128 + the signal's number (130 for Ctrl+C) when a second signal ";
+    return text + "ended bexil at once. See bexil(1).";
 }
 
 // The first word that is neither an option nor -p's value, when it names no command.
@@ -91,9 +90,7 @@ std::string UnknownCommand(int argc, const char* const* argv, const std::vector<
     }
     return {};
 }
-}  // namespace
 
-namespace {
 // The chip of a chip command into the request: a row that can do what the
 // command asks, or a probe. False, and `message` says why, otherwise.
 bool TakeChip(const ChipArgument& chip, Request& request, std::string& message) {
