@@ -6,9 +6,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <tuple>
 
 #include "ChipCatalogue.h"
+#include "ChipChoice.h"
+#include "ChipListing.h"
 #include "ChipSettings.h"
+#include "ImageFiles.h"
+#include "Region.h"
 #include "VoltageText.h"
 
 namespace {
@@ -39,6 +44,97 @@ struct MemoryCommand {
     CLI::App* app;
     Request::Command command;
 };
+
+// A command's chip, as its CHIP argument or as --chip (what users of other
+// programmers type); "auto" for the one a probe finds.
+struct ChipArgument {
+    std::string positional;
+    std::string option;
+};
+
+void AddChipArgument(CLI::App& command, ChipArgument& chip) {
+    command.add_option("CHIP", chip.positional,
+                       "A chip of 'bexil chips' (any case), or auto: the one 'bexil probe' finds");
+    command.add_option("-c,--chip", chip.option, "The chip, instead of the CHIP argument")->type_name("CHIP");
+}
+
+void AddRegionOptions(CLI::App& command, std::string& offset, std::string& length) {
+    command.add_option("--offset", offset, "Only the chip's bytes from this address (0x for hexadecimal)")
+        ->type_name("ADDRESS");
+    command.add_option("--length", length, "Only this many bytes (default: up to the chip's end)")
+        ->type_name("N");
+}
+
+std::string Footer() {
+    std::string text = "Chips, by family (any case; 'bexil chips' shows their sizes):\n";
+    for (const std::string& family : ChipFamilies()) text += "  " + family + "\n";
+    text +=
+        "\nExit codes: 0 done; 1 the operation failed, was stopped (Ctrl+C, SIGTERM, SIGHUP) or its file ";
+    text += "was refused; 2 a usage error; 128 + the signal's number (130 for Ctrl+C) when a second signal ";
+    return text + "ended bexil at once. See bexil(1).";
+}
+
+// The first word that is neither an option nor -p's value, when it names no command.
+std::string UnknownCommand(int argc, const char* const* argv, const std::vector<std::string>& commands) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "-p" || word == "--programmer") {
+            ++i;
+            continue;
+        }
+        if (word.empty() || word[0] == '-') continue;
+        if (std::find(commands.begin(), commands.end(), word) != commands.end()) return {};
+        std::string known;
+        for (const std::string& command : commands) known += (known.empty() ? "" : ", ") + command;
+        return "unknown command '" + word + "': the commands are " + known;
+    }
+    return {};
+}
+
+// The chip of a chip command into the request: a row that can do what the
+// command asks, or a probe. False, and `message` says why, otherwise.
+bool TakeChip(const ChipArgument& chip, Request& request, std::string& message) {
+    const std::string name = chip.option.empty() ? chip.positional : chip.option;
+    if (name.empty()) {
+        message = "CHIP is required: a chip of 'bexil chips', or auto";
+        return false;
+    }
+    if (IsProbedChip(name)) {
+        request.probeChip = true;
+        return true;
+    }
+    request.chip = ChipNamed(name, message);
+    if (!request.chip) return false;
+    message = ChipRefusal(*request.chip, request.command);
+    return message.empty();
+}
+
+// --offset and --length into the request, checked against a named chip
+// (a probed one is checked once it is known).
+bool TakeRegion(const std::string& offsetText, const std::string& lengthText, Request& request,
+                std::string& message) {
+    for (const auto& [option, text, value] : {std::tuple{"--offset", &offsetText, &request.offset},
+                                              std::tuple{"--length", &lengthText, &request.length}}) {
+        if (text->empty()) continue;
+        uint32_t number = 0;
+        if (!ParseAddress(*text, number)) {
+            message =
+                std::string(option) + " " + *text + ": not an address (decimal, or hexadecimal after 0x)";
+            return false;
+        }
+        *value = number;
+    }
+    if (!request.offset && !request.length) return true;
+    if (request.file != "-" && FormatOfPath(wxString::FromUTF8(request.file)) != ImageFormat::Binary) {
+        message = "--offset and --length take a binary file: an Intel HEX or S-record file carries its own "
+                  "addresses";
+        return false;
+    }
+    if (!request.chip) return true;
+    Region region;
+    message = RegionOfChip(request, *request.chip, region);
+    return message.empty();
+}
 }  // namespace
 
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
@@ -48,25 +144,39 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         "bexil");
     app.require_subcommand(1);
     app.fallthrough();
+    app.set_version_flag("--version", std::string("bexil ") + BEXIL_VERSION, "Print bexil's version and end");
     std::string serialText;
     app.add_option("-p,--programmer", serialText,
                    "The box's serial number, as 'bexil list' shows it (default: the first box)")
         ->type_name("SERIAL");
     app.add_flag("-v,--verbose", request.verbose, "Print every step and the box's answer to standard error");
-    app.footer(
-        "Exit codes: 0 done; 1 the operation failed, was stopped (Ctrl+C, SIGTERM, SIGHUP) or its file was "
-        "refused; 2 a usage error; 128 + the signal's number (130 for Ctrl+C) when a second signal ended "
-        "bexil "
-        "at once. See bexil(1).");
+    app.footer(Footer());
 
+    CLI::App* chips =
+        app.add_subcommand("chips", "List the chips bexil knows, with their sizes and identification");
+    chips->add_option("FILTER", request.chipFilter,
+                      "Only the chips whose name or family contains this (any case)");
+    chips->add_flag("--names", request.namesOnly, "Print the chips' names alone, one per line");
     CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
+    CLI::App* probe = app.add_subcommand(
+        "probe", "Name the chip on the box by its identification (SPI flash, 1-Wire chip)");
     CLI::App* temperature =
         app.add_subcommand("temperature", "Read the DS18B20 and print degrees C with one decimal");
-    std::string eraseChipName;
-    CLI::App* erase = app.add_subcommand("erase", "Erase the whole chip (M25P80): every byte reads 0xFF");
-    erase->add_option("CHIP", eraseChipName, "M25P80 (in any case)")->required();
 
-    std::string chipName;
+    ChipArgument chip;
+    std::string offsetText;
+    std::string lengthText;
+    const std::vector<MemoryCommand> chipCommands = {
+        {app.add_subcommand("erase", "Erase the whole chip (SPI flash): every byte reads 0xFF"),
+         Request::Command::Erase},
+        {app.add_subcommand("unprotect", "Clear the SPI flash's block protection (its status register)"),
+         Request::Command::Unprotect},
+        {app.add_subcommand("blank-check", "Check that every byte of the chip reads 0xFF"),
+         Request::Command::BlankCheck},
+    };
+    for (const MemoryCommand& command : chipCommands) AddChipArgument(*command.app, chip);
+    AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
+
     std::map<std::string, std::string> voltageTexts;
     bool noVerify = false;
     const std::vector<MemoryCommand> memoryCommands = {
@@ -75,14 +185,14 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         {app.add_subcommand("verify", "Compare the chip with FILE"), Request::Command::Verify},
     };
     for (const MemoryCommand& memory : memoryCommands) {
-        memory.app->add_option("CHIP", chipName, "24LC02, 93LC46B or M25P80 (in any case)")->required();
-        memory.app
-            ->add_option("FILE", request.file,
-                         "Intel HEX when the name ends in .hex, Motorola S-record in .srec, .s19, .s28, .s37 "
-                         "or .mot, binary (the chip's bytes) otherwise")
-            ->required();
-        memory.app
-            ->add_option("--voltage", voltageTexts["--voltage"], "24LC02: supply in volts (default 3.3)")
+        AddChipArgument(*memory.app, chip);
+        memory.app->add_option(
+            "FILE", request.file,
+            "Intel HEX when the name ends in .hex, Motorola S-record in .srec, .s19, .s28, .s37 "
+            "or .mot, binary (the chip's bytes) otherwise; "
+            "- for standard output (read) or input (write, verify)");
+        AddRegionOptions(*memory.app, offsetText, lengthText);
+        memory.app->add_option("--voltage", voltageTexts["--voltage"], "24xx: supply in volts (default 3.3)")
             ->type_name("V");
         memory.app
             ->add_option("--write-voltage", voltageTexts["--write-voltage"],
@@ -109,8 +219,15 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     } catch (const CLI::CallForHelp& help) {
         app.exit(help, std::cout, std::cerr);
         return Parsed::DONE;
+    } catch (const CLI::CallForVersion& version) {
+        app.exit(version, std::cout, std::cerr);
+        return Parsed::DONE;
     } catch (const CLI::ParseError& error) {
-        message = error.what();
+        std::vector<std::string> commands;
+        for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+            commands.push_back(command->get_name());
+        message = UnknownCommand(argc, argv, commands);
+        if (message.empty()) message = error.what();
         return Parsed::USAGE;
     }
 
@@ -118,8 +235,16 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         message = "-p " + serialText + ": not a serial number (hexadecimal, as 'bexil list' shows it)";
         return Parsed::USAGE;
     }
+    if (chips->parsed()) {
+        request.command = Request::Command::Chips;
+        return Parsed::RUN;
+    }
     if (list->parsed()) {
         request.command = Request::Command::List;
+        return Parsed::RUN;
+    }
+    if (probe->parsed()) {
+        request.command = Request::Command::Probe;
         return Parsed::RUN;
     }
     if (temperature->parsed()) {
@@ -128,42 +253,36 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         return Parsed::RUN;
     }
 
-    if (erase->parsed()) {
-        request.command = Request::Command::Erase;
-        request.chip = ChipCatalogue::Find(eraseChipName);
-        const bool erasable =
-            request.chip &&
-            std::any_of(request.chip->actions.begin(), request.chip->actions.end(),
-                        [](const ActionRow& action) { return action.kind == ActionKind::Erase; });
-        if (erasable) return Parsed::RUN;
-        message = request.chip ? std::string("the ") + request.chip->name + " has no erase: write it instead"
-                               : "unknown chip '" + eraseChipName + "': M25P80";
-        return Parsed::USAGE;
+    for (const MemoryCommand& command : chipCommands) {
+        if (!command.app->parsed()) continue;
+        request.command = command.command;
+        if (!TakeChip(chip, request, message) || !TakeRegion(offsetText, lengthText, request, message))
+            return Parsed::USAGE;
+        return Parsed::RUN;
     }
 
     for (const MemoryCommand& memory : memoryCommands)
         if (memory.app->parsed()) request.command = memory.command;
-    request.chip = ChipCatalogue::Find(chipName);
-    if (!request.chip || request.chip->memories.empty()) {
-        message = "unknown chip '" + chipName + "': 24LC02, 93LC46B or M25P80";
-        if (request.chip) message = "the DS18B20 has no memory: read it with 'bexil temperature'";
+    // With --chip, the one argument is the file.
+    if (!chip.option.empty() && request.file.empty()) std::swap(request.file, chip.positional);
+    if (!chip.option.empty() && !chip.positional.empty()) {
+        message = "the chip is given twice: " + chip.positional + " and --chip " + chip.option;
         return Parsed::USAGE;
     }
-    bool writable = false;
-    for (const ActionRow& action : request.chip->actions)
-        writable = writable || action.kind == ActionKind::Write;
-    if (request.command == Request::Command::Write && !writable) {
-        message = std::string("the ") + request.chip->name + " can be read and verified, not written";
+    if (!TakeChip(chip, request, message)) return Parsed::USAGE;
+    if (request.file.empty()) {
+        message = "FILE is required";
         return Parsed::USAGE;
     }
+    if (!TakeRegion(offsetText, lengthText, request, message)) return Parsed::USAGE;
 
-    const ChipSettings settings(request.chip->settings);
     for (const auto& [option, text] : voltageTexts) {
         if (text.empty()) continue;
         const std::string& name = voltageOptions.at(option);
-        const SettingRow* row = settings.Find(name);
+        const SettingRow* row = request.chip ? ChipSettings(request.chip->settings).Find(name) : nullptr;
         if (!row) {
-            message = option + " does not apply to the " + request.chip->name;
+            message = option + " does not apply to the " +
+                      (request.chip ? std::string(request.chip->name) : std::string("chips a probe finds"));
             return Parsed::USAGE;
         }
         double volts = 0;

@@ -15,6 +15,7 @@
 #include "InterruptStop.h"
 #include "OutputPath.h"
 #include "ProgrammerSession.h"
+#include "StandardStreams.h"
 #include "StderrLog.h"
 #include "TerminalProgress.h"
 
@@ -110,9 +111,12 @@ void PrintError(const std::string& text) {
     std::fprintf(stderr, "bexil: %s\n", text.c_str());
 }
 
-CommandRunner::CommandRunner(const Request& checkedRequest) : request(checkedRequest) {}
+CommandRunner::CommandRunner(const Request& checkedRequest)
+    : request(checkedRequest), chip(checkedRequest.chip) {}
 
 ExitCode CommandRunner::Run() {
+    // The catalogue needs no box.
+    if (request.command == Request::Command::Chips) return Chips();
     // The library that lies beside the program (or, installed, in the
     // suite's library folder), by absolute path: never one from the working
     // directory or a search path.
@@ -146,6 +150,17 @@ ExitCode CommandRunner::Run() {
             break;
         case Request::Command::Erase:
             result = Erase();
+            break;
+        case Request::Command::Probe:
+            result = Probe();
+            break;
+        case Request::Command::Unprotect:
+            result = Unprotect();
+            break;
+        case Request::Command::BlankCheck:
+            result = BlankCheck();
+            break;
+        case Request::Command::Chips:
             break;
     }
     library.Unload();
@@ -198,7 +213,7 @@ void CommandRunner::PrintBoxError(const std::string& text) {
 bool CommandRunner::LoadFile(DeviceModel& model) {
     const LoadReport report =
         LoadImageFile(model, FileName(request.file), FormatOfPath(FileName(request.file)));
-    const std::string chip = request.chip->name;
+    const std::string chipName = chip->name;
     switch (report.result) {
         case LoadResult::LOADED:
             break;
@@ -209,7 +224,7 @@ bool CommandRunner::LoadFile(DeviceModel& model) {
         case LoadResult::WRONG_LENGTH: {
             const int needed = model.GetMemoryOffset(model.GetMemoryCount());
             PrintBoxError(request.file + (report.fileSize < needed ? " is too short" : " is too long") +
-                          " for the " + chip + ": " + std::to_string(report.fileSize) + " bytes, " +
+                          " for the " + chipName + ": " + std::to_string(report.fileSize) + " bytes, " +
                           std::to_string(needed) + " needed");
             return false;
         }
@@ -220,7 +235,7 @@ bool CommandRunner::LoadFile(DeviceModel& model) {
         std::string text =
             request.file + " line " + std::to_string(problems.firstLine) + ": " + problems.first;
         if (problems.recordsBeyond > 0 && problems.first == "data beyond the end of the memory")
-            text += " (the " + chip + " holds " +
+            text += " (the " + chipName + " holds " +
                     std::to_string(model.GetMemoryOffset(model.GetMemoryCount())) + " bytes)";
         if (problems.Count() > 1) text += ", and " + std::to_string(problems.Count() - 1) + " more problems";
         PrintBoxError(text + "; nothing was sent to the box");
@@ -238,20 +253,23 @@ bool CommandRunner::LoadFile(DeviceModel& model) {
         return true;
     }
     model.CoverFileBytes(report.coverage);
-    PrintBoxError(request.file + " covers " + std::to_string(covered) + " of the " + chip + "'s " +
+    PrintBoxError(request.file + " covers " + std::to_string(covered) + " of the " + chipName + "'s " +
                   std::to_string(report.coverage.size()) +
                   " bytes: the others are left as the chip holds them");
     return true;
 }
 
 ExitCode CommandRunner::Read() {
+    const bool toOutput = IsStandardStream(request.file);
     // A read is not spent on a path that cannot take its file.
-    const std::string problem = OutputPathProblem(request.file, request.force);
+    const std::string problem = toOutput ? std::string() : OutputPathProblem(request.file, request.force);
     if (!problem.empty()) {
         PrintBoxError("cannot write " + request.file + ": " + problem);
         return EXIT_FAILED;
     }
-    DeviceModel model(*request.chip);
+    Region region;
+    if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
+    DeviceModel model(*chip);
     model.AllocateImage();
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     Console console(library, request.verbose, [this] { TellErasing(); });
@@ -262,20 +280,30 @@ ExitCode CommandRunner::Read() {
         outcome.summary = "cancelled";
     }
     if (!outcome.Succeeded()) return Failed("read", outcome, console.session);
+    std::vector<unsigned char> bytes;
+    if (request.offset || request.length) {
+        const std::vector<unsigned char> image = model.FileImage();
+        bytes.assign(image.begin() + static_cast<std::ptrdiff_t>(region.offset),
+                     image.begin() + static_cast<std::ptrdiff_t>(region.offset + region.length));
+    } else {
+        bytes = ImageFileBytes(model, toOutput ? ImageFormat::Binary : FormatOfPath(FileName(request.file)));
+    }
     // Written only now, whole or not at all: a failed read leaves no file.
     std::string error;
-    if (!WriteFileAtomically(request.file, ImageFileBytes(model, FormatOfPath(FileName(request.file))),
-                             error)) {
-        PrintBoxError("cannot write " + request.file + ": " + error);
+    if (toOutput ? !WriteStandardOutput(bytes, error) : !WriteFileAtomically(request.file, bytes, error)) {
+        PrintBoxError("cannot write " + (toOutput ? std::string("standard output") : request.file) + ": " +
+                      error);
         return EXIT_FAILED;
     }
     return EXIT_DONE;
 }
 
 ExitCode CommandRunner::Write() {
-    DeviceModel model(*request.chip);
+    Region region;
+    if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
+    DeviceModel model(*chip);
     model.AllocateImage();
-    if (!LoadFile(model)) return EXIT_FAILED;
+    if (!LoadRegion(model, region)) return EXIT_FAILED;
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     model.settingValues.SetFlag("VerifyAfterWrite", request.verifyAfterWrite);
     Console console(library, request.verbose, [this] { TellErasing(); });
@@ -285,9 +313,11 @@ ExitCode CommandRunner::Write() {
 }
 
 ExitCode CommandRunner::Verify() {
-    DeviceModel model(*request.chip);
+    Region region;
+    if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
+    DeviceModel model(*chip);
     model.AllocateImage();
-    if (!LoadFile(model)) return EXIT_FAILED;
+    if (!LoadRegion(model, region)) return EXIT_FAILED;
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Verify();
@@ -296,7 +326,7 @@ ExitCode CommandRunner::Verify() {
 }
 
 ExitCode CommandRunner::Temperature() {
-    DeviceModel model(*request.chip);
+    DeviceModel model(*chip);
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).ReadTemperature();
     if (!outcome.Succeeded()) return Failed("temperature", outcome, console.session);
@@ -305,7 +335,8 @@ ExitCode CommandRunner::Temperature() {
 }
 
 ExitCode CommandRunner::Erase() {
-    DeviceModel model(*request.chip);
+    if (!TakeProbedChip()) return EXIT_FAILED;
+    DeviceModel model(*chip);
     model.AllocateImage();
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Erase();
@@ -314,7 +345,7 @@ ExitCode CommandRunner::Erase() {
         work.total > 0 && work.done >= work.total) {
         // The chip had erased itself whole before the stop came: only its
         // blank check was left out.
-        PrintBoxError(std::string("erase ") + request.chip->name +
+        PrintBoxError(std::string("erase ") + chip->name +
                       ": stopped after the erase had completed; the chip is erased (not blank-checked)");
         return EXIT_DONE;
     }
@@ -322,14 +353,19 @@ ExitCode CommandRunner::Erase() {
     return EXIT_DONE;
 }
 
+void CommandRunner::WithSession(const std::function<void(ProgrammerSession&)>& work) {
+    Console console(library, request.verbose, [this] { TellErasing(); });
+    work(console.session);
+}
+
 void CommandRunner::TellErasing() {
-    PrintBoxError(std::string("stopping: the ") + request.chip->name +
+    PrintBoxError(std::string("stopping: the ") + chip->name +
                   " is finishing its erase, which cannot be stopped once begun; waiting for it");
 }
 
 ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& outcome,
                                const ProgrammerSession& session) {
-    const std::string chip = request.chip->name;
+    const std::string chipName = chip ? chip->name : "";
     switch (outcome.result) {
         case ActionOutcome::DONE:
             return EXIT_DONE;
@@ -338,7 +374,8 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
             const ProgrammerSession::Work& work = session.WorkDone();
             if (answer == Answer::OPEN_NOTFOUND && connectedAtStart)
                 // Between two steps of the action (a write and its verification).
-                PrintBoxError(action + " " + chip + " failed: the box was disconnected during the " + action +
+                PrintBoxError(action + " " + chipName + " failed: the box was disconnected during the " +
+                              action +
                               (work.total > 0 && work.done >= work.total
                                    ? "; the chip is " + work.changed.ToStdString() + " but not verified"
                                    : std::string()) +
@@ -362,7 +399,7 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
             const bool one = differences.size() == 1;
             const std::string unit =
                 differences.front().width == 1 ? (one ? "byte" : "bytes") : (one ? "word" : "words");
-            PrintBoxError(action + " " + chip + " failed: " + std::to_string(differences.size()) + " " +
+            PrintBoxError(action + " " + chipName + " failed: " + std::to_string(differences.size()) + " " +
                           unit + " of the chip " + (one ? "differs" : "differ") + " from " + request.file);
             for (std::size_t i = 0; i < differences.size() && i < listedDifferences; ++i) {
                 const WordDifference& d = differences[i];
@@ -375,7 +412,8 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
         }
         default: {
             // "temperature" names its chip already.
-            std::string text = action + (request.command == Request::Command::Temperature ? "" : " " + chip) +
+            std::string text = action +
+                               (request.command == Request::Command::Temperature ? "" : " " + chipName) +
                                " " + outcome.summary.ToStdString();
             // What to do about what happened to the box itself.
             if (session.OverCurrent())

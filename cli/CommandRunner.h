@@ -5,16 +5,20 @@
 #define BEXIL_COMMAND_RUNNER_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ActionOutcome.h"
 #include "ExitCode.h"
 #include "ProgrammerLibrary.h"
+#include "Region.h"
 #include "Request.h"
 
 class DeviceModel;
 class ProgrammerSession;
+struct ChipDescription;
+struct ProbeResult;
 
 class CommandRunner {
   public:
@@ -28,6 +32,24 @@ class CommandRunner {
     ExitCode Verify();
     ExitCode Temperature();
     ExitCode Erase();
+    // ChipCommands.cpp: the catalogue, the probe and what builds on it.
+    ExitCode Chips();
+    ExitCode Probe();
+    ExitCode Unprotect();
+    ExitCode BlankCheck();
+    // With "auto", the chip a probe finds becomes the chip; false (and the
+    // message printed) when none answered or it cannot do the command.
+    bool TakeProbedChip();
+    // Why a probe named no chip of the catalogue, printed.
+    void PrintProbeFailure(const ProbeResult& result, const ProgrammerSession& session);
+    // The region of the chip the command covers; false (and the message printed) when it does not fit.
+    bool FitRegion(Region& region);
+    // A binary file or standard input that holds the region, into the
+    // model's image, the region alone covered; false (and the message
+    // printed) when it cannot be read or has another length.
+    bool LoadRegion(DeviceModel& model, const Region& region);
+    // One box session with the step log and the progress bar on standard error.
+    void WithSession(const std::function<void(ProgrammerSession&)>& work);
 
     // The file into the model's cleared image; false (and the message printed) when it cannot be.
     bool LoadFile(DeviceModel& model);
@@ -47,6 +69,8 @@ class CommandRunner {
     void TellErasing();
 
     const Request& request;
+    // The request's chip, or the one a probe found.
+    const ChipDescription* chip;
     ProgrammerLibrary library;
     std::string boxLabel;
     bool connectedAtStart = false;

@@ -403,13 +403,18 @@ case_box_messages() {
 case_help() {
     expect_exit 0 --help
     local word
-    for word in list read write verify temperature -p -v "Exit codes"; do expect_in out "$word"; done
+    for word in chips list probe read write verify erase unprotect blank-check temperature -p -v --version \
+        "Exit codes" "25-series SPI flash: M25P80"; do expect_in out "$word"; done
     expect_empty err
     expect_exit 0 read --help
-    for word in CHIP FILE --voltage --write-voltage --read-voltage .s19 .srec; do expect_in out "$word"; done
+    for word in CHIP FILE --chip --offset --length --voltage --write-voltage --read-voltage .s19 .srec; do expect_in out "$word"; done
     expect_exit 0 write --help
     expect_in out --no-verify
     expect_exit 0 temperature --help
+    expect_exit 0 chips --help
+    expect_in out --names
+    expect_exit 0 blank-check --help
+    for word in CHIP --chip --offset --length; do expect_in out "$word"; done
 }
 
 # -v: the programmer's time-stamped step log on standard error; the result
@@ -723,6 +728,355 @@ case_binding() {
     (cd "$work" && "$work/alone/bexil" list >out 2>err)
     [[ $? -eq 1 ]] || fail "without a library beside it bexil did not end with 1"
     expect_in err "bexil: cannot load the driver library $work/alone/libbexil.so"
+}
+
+# The catalogue: every row in aligned columns, a filter on name or family,
+# and every memory chip of it read, written and verified by name.
+case_chip_catalogue() {
+    expect_exit 0 chips --names
+    cp out names
+    expect_exit 0 chips
+    [[ $(grep -c . out) -eq $(($(grep -c . names) + 1)) ]] || fail "chips: not a heading and one line per chip"
+    head -n 1 out | grep -q '^CHIP  *FAMILY  *BUS  *SIZE  *PAGE  *ERASE  *IDENTIFICATION$' || fail "chips: heading"
+    python3 - out <<'PY' || fail "chips: the columns are not aligned"
+import re, sys
+lines = open(sys.argv[1]).read().splitlines()
+starts = [m.start() for m in re.finditer(r'\S+', lines[0])]
+for line in lines[1:]:
+    for start in starts[1:]:
+        assert line[start - 2:start] == '  ' and line[start] != ' ', (line, start)
+PY
+    local name
+    while read -r name; do grep -q "^$name " out || fail "chips lacks $name"; done <names
+    expect_in out "M25P80   25-series SPI flash"
+    grep -E '^M25P80 .* 1 MiB .* chip +20 20 14$' out >/dev/null || fail "chips: the M25P80's line"
+    grep -E '^24LC512 .* 64 KiB +128 B ' out >/dev/null || fail "chips: the 24LC512's line"
+    grep -E '^DS18B20 .*family 0x28$' out >/dev/null || fail "chips: the DS18B20's line"
+    local filter expected
+    while IFS='|' read -r filter expected; do
+        expect_exit 0 chips --names "$filter"
+        [[ $(tr '\n' ' ' <out) == "$expected" ]] || fail "chips $filter: $(tr '\n' ' ' <out)"
+    done <<'TABLE'
+24lc1|24LC16 24LC128 |
+spi|M25P80 |
+MICROWIRE|93LC46B |
+eeprom|24LC01 24LC02 24LC04 24LC08 24LC16 24LC32 24LC64 24LC128 24LC256 24LC512 93LC46B |
+TABLE
+    expect_exit 1 chips 25Q
+    expect_in err "bexil: no chip's name or family contains '25Q'"
+    expect_empty out
+
+    # Every 24xx row by name, on a box of its own.
+    local sizes="24LC01:128 24LC04:512 24LC08:1024 24LC16:2048 24LC32:4096 24LC64:8192 24LC128:16384 24LC256:32768 24LC512:65536"
+    local entry chip size serial=1 text=""
+    for entry in $sizes; do
+        text+="[box $(printf %06X $serial)]\nchip = ${entry%%:*}\nimage = ${entry%%:*}.bin\n"
+        serial=$((serial + 1))
+    done
+    bench "$text"
+    serial=1
+    for entry in $sizes; do
+        chip=${entry%%:*}
+        size=${entry##*:}
+        pattern "$size" "$serial" "$chip.bin"
+        expect_exit 0 -p $serial read "${chip,,}" read.bin
+        same_bytes read.bin "$chip.bin"
+        pattern "$size" $((serial + 40)) new.bin
+        expect_exit 0 -p $serial write "$chip" new.bin
+        same_bytes "$chip.bin" new.bin
+        expect_exit 0 -p $serial verify --chip "$chip" new.bin
+        serial=$((serial + 1))
+    done
+
+    # Chips the catalogue lacks or that cannot do what is asked.
+    local usage message
+    while IFS='|' read -r usage message; do
+        # shellcheck disable=SC2086
+        expect_exit 2 $usage
+        expect_in err "bexil: $message"
+    done <<'TABLE'
+read 24C02 x.bin|unknown chip '24C02': 'bexil chips' lists the chips
+erase 24LC99|unknown chip '24LC99': 'bexil chips' lists the chips
+read DS18B20 x.bin|the DS18B20 has no memory: read it with 'bexil temperature'
+erase 24LC512|the 24LC512 has no erase: write it instead
+unprotect 93LC46B|the 93LC46B has no block protection to clear: unprotect is for SPI flashes
+blank-check DS18B20|the DS18B20 has no memory
+read --chip M25P80 24LC02 x.bin|the chip is given twice: 24LC02 and --chip M25P80
+write --chip M25P80|FILE is required
+erase|CHIP is required
+TABLE
+    # The help names every chip by family.
+    expect_exit 0 --help
+    expect_in out "24xx I2C EEPROM: 24LC01 24LC02 24LC04"
+    while read -r name; do expect_in out " $name"; done <names
+}
+
+# The manual's chip table is what 'bexil chips' prints.
+case_manual_chips() {
+    expect_exit 0 chips
+    sed -n '/^\.\\" chips: begin/,/^\.\\" chips: end/p' "$here/../../docs/bexil.1" | sed '1,2d;$d' | sed '$d' >manual
+    cmp -s out manual || { fail "docs/bexil.1 lists other chips than 'bexil chips' (scripts/update-manual-chips)"; diff out manual; }
+}
+
+# probe names the flash by its identification and the thermometer by its
+# family code, leaves the other chips as they were, and says when nothing answered.
+case_probe() {
+    bench "[box 000001]\nchip = M25P80\nimage = f.bin\n[box 000002]\nchip = DS18B20\n[box 000003]\nchip = DS18B20\nparasite = true\n[box 000004]\nchip = 24LC02\nimage = e.bin\n[box 000005]\nchip = 93LC46B\nimage = w.bin\n[box 000006]\nchip = none\n[box 000007]\nchip = M25P80\nvdd_max_mv = 3000\n"
+    pattern 1048576 1 f.bin
+    pattern 256 2 e.bin
+    pattern 128 3 w.bin
+    local image
+    for image in f e w; do cp $image.bin $image.before; done
+    local serial status printed message
+    while IFS='|' read -r serial status printed message; do
+        expect_exit "$status" -p "$serial" probe
+        [[ $(cat out) == "$printed" ]] || fail "probe on box $serial printed '$(cat out)'"
+        if [[ -z $message ]]; then expect_empty err; else expect_in err "bexil: 00000$serial: $message"; fi
+    done <<'TABLE'
+1|0|M25P80|
+2|0|DS18B20|
+3|0|DS18B20|
+4|1||no chip answered: no SPI flash identification, no 1-Wire ROM
+5|1||no chip answered
+6|1||no chip answered
+7|1||probe failed: the box could not supply the chip with 3.3 V (POWERON_WRONG_LEVEL)
+TABLE
+    for image in f e w; do same_bytes $image.bin $image.before; done
+    expect_exit 0 -v -p 1 probe
+    expect_in err "Identification: 20 20 14"
+    expect_exit 0 -v -p 2 probe
+    expect_in err "Read ROM: family code 0x28"
+    expect_exit 1 -p 8 probe
+    expect_in err "bexil: 000008: no such box is connected"
+}
+
+# "auto" (the argument or --chip) probes first, then runs the action on the
+# chip found; a chip that cannot do the action, or none, fails with 1.
+case_auto_chip() {
+    bench "[box 25F080]\nchip = M25P80\nimage = f.bin\n[box 18B020]\nchip = DS18B20\n[box 24C002]\nchip = 24LC02\nimage = e.bin\n"
+    pattern 1048576 1 f.bin
+    pattern 1048576 2 new.bin
+    pattern 256 3 e.bin
+    expect_exit 0 -p 25F080 read auto x.bin
+    same_bytes x.bin f.bin
+    expect_exit 0 -p 25F080 write --chip AUTO new.bin
+    same_bytes f.bin new.bin
+    expect_exit 0 -p 25F080 verify -c auto new.bin
+    expect_exit 0 -p 25F080 erase auto
+    expect_exit 0 -p 25F080 blank-check auto
+    local command serial message
+    while IFS='|' read -r serial command message; do
+        # shellcheck disable=SC2086
+        expect_exit 1 -p $serial $command
+        expect_in err "bexil: $serial: $message"
+    done <<'TABLE'
+18B020|read auto y.bin|auto: the DS18B20 has no memory: read it with 'bexil temperature'
+18B020|erase auto|auto: the DS18B20 has no erase
+24C002|read auto y.bin|no chip answered
+24C002|write --chip auto e.bin|no chip answered
+25F080|read auto y.bin --offset 0x100000|--offset 0x100000 is beyond the M25P80 (1048576 bytes)
+TABLE
+    [[ ! -e y.bin ]] || fail "a failed auto read wrote y.bin"
+    expect_exit 2 read auto y.bin --voltage 3
+    expect_in err "bexil: --voltage does not apply to the chips a probe finds"
+}
+
+# --offset and --length: a region read into a file of its own bytes, written
+# and verified from one, the rest of the chip left alone.
+case_region() {
+    bench "[box 24C002]\nchip = 24LC02\nimage = e.bin\n[box 93C46B]\nchip = 93LC46B\nimage = w.bin\n[box 25F080]\nchip = M25P80\nimage = f.bin\n"
+    pattern 256 1 e.bin
+    cp e.bin e.before
+    local options skip count
+    while IFS='|' read -r options skip count; do
+        # shellcheck disable=SC2086
+        expect_exit 0 -p 24C002 read 24LC02 part.bin $options
+        dd if=e.bin of=expected bs=1 skip="$skip" count="$count" status=none
+        same_bytes part.bin expected
+    done <<'TABLE'
+--offset 0x10 --length 32|16|32
+--offset 16 --length 0x20|16|32
+--offset 0xF0|240|16
+--length 1|0|1
+TABLE
+    pattern 16 7 new16.bin
+    expect_exit 0 -p 24C002 write 24LC02 new16.bin --offset 0x1C --length 16
+    python3 -c "b = bytearray(open('e.before','rb').read()); b[0x1C:0x2C] = open('new16.bin','rb').read(); \
+open('expected','wb').write(b)"
+    same_bytes e.bin expected
+    expect_exit 0 -p 24C002 verify 24LC02 new16.bin --offset 0x1C --length 16
+    expect_exit 1 -p 24C002 verify 24LC02 new16.bin --offset 0x1D --length 16
+    expect_in err "verify 24LC02 failed: "
+    expect_in err "  address 0x1D: "
+    expect_exit 1 -p 24C002 write 24LC02 new16.bin --offset 0 --length 32
+    expect_in err "bexil: 24C002: new16.bin is too short for the region: 16 bytes, 32 needed"
+    expect_exit 1 -p 24C002 write 24LC02 new16.bin --length 8
+    expect_in err "new16.bin is too long for the region: more than 8 bytes, 8 needed"
+    # The 93LC46B's words: a region that cuts words keeps their other bytes.
+    pattern 128 4 w.bin
+    cp w.bin w.before
+    printf '\xAB\xCD\xEF' >odd.bin
+    expect_exit 0 -p 93C46B write 93LC46B odd.bin --offset 5 --length 3
+    python3 -c "b = bytearray(open('w.before','rb').read()); b[5:8] = b'\xAB\xCD\xEF'; open('expected','wb').write(b)"
+    same_bytes w.bin expected
+    # The top sector of the flash.
+    pattern 1048576 5 f.bin
+    expect_exit 0 -p 25F080 read M25P80 top.bin --offset 0xF0000
+    dd if=f.bin of=expected bs=65536 skip=15 status=none
+    same_bytes top.bin expected
+    local usage message
+    while IFS='|' read -r usage message; do
+        # shellcheck disable=SC2086
+        expect_exit 2 $usage
+        expect_in err "bexil: $message"
+        expect_in err "Run 'bexil --help'"
+    done <<'TABLE'
+read 24LC02 x.bin --offset 0x100|--offset 0x100 is beyond the 24LC02 (256 bytes)
+read 24LC02 x.bin --offset 0xF0 --length 0x20|--offset 0xF0 --length 0x20 ends beyond the 24LC02 (256 bytes)
+write 24LC02 x.bin --length 0|--length 0: the region holds no byte
+read 24LC02 x.bin --offset 12abc|--offset 12abc: not an address (decimal, or hexadecimal after 0x)
+read 24LC02 x.bin --offset 0x|--offset 0x: not an address
+verify 24LC02 x.bin --length 0x100000000|--length 0x100000000: not an address
+read 24LC02 x.hex --offset 0|--offset and --length take a binary file: an Intel HEX or S-record file carries its own addresses
+read 24LC02 x.s19 --offset 0|--offset and --length take a binary file: an Intel HEX or S-record file carries its own addresses
+blank-check M25P80 --offset 1048576|--offset 0x100000 is beyond the M25P80 (1048576 bytes)
+TABLE
+    [[ ! -e x.bin ]] || fail "a refused region wrote x.bin"
+}
+
+# unprotect clears BP2-BP0 and SRWD, unless SRWD is set while W# is held low.
+case_unprotect() {
+    bench "[box 000001]\nchip = M25P80\nstatus_register = 0x1C\n[box 000002]\nchip = M25P80\nstatus_register = 0x9C\nwrite_protect = true\n[box 000003]\nchip = M25P80\n[box 000004]\nchip = M25P80\nstatus_register = 0x98\n[box 000005]\nchip = none\n[box 000006]\nchip = M25P80\nstatus_register = 0x04\nwrite_protect = true\n"
+    local serial chip status message
+    while IFS='|' read -r serial chip status message; do
+        expect_exit "$status" -v -p "$serial" unprotect "$chip"
+        expect_empty out
+        expect_in err "$message"
+    done <<'TABLE'
+1|M25P80|0|Status register after Write Status Register: 0x00
+2|m25p80|1|bexil: 000002: unprotect M25P80 failed: the status register is locked (SRWD set, status register 0x9C) while W# is held low: take W# high (to VDD), then run unprotect again
+3|M25P80|0|Status register: 0x00
+4|auto|0|Status register after Write Status Register: 0x00
+5|M25P80|1|bexil: 000005: unprotect M25P80 failed: no M25P80 found: identification 00 00 00
+6|M25P80|0|Status register after Write Status Register: 0x00
+TABLE
+    expect_exit 0 -p 3 -v unprotect M25P80
+    grep -q "Write Status Register" err && fail "an unprotected chip had its status register written"
+    expect_exit 2 unprotect 24LC02
+    expect_in err "bexil: the 24LC02 has no block protection to clear"
+}
+
+# blank-check: 0 when every byte reads 0xFF, else 1 with the first other
+# byte's address and how many there are.
+case_blank_check() {
+    bench "[box 25F080]\nchip = M25P80\nimage = f.bin\n[box 24C002]\nchip = 24LC02\nimage = e.bin\n[box 93C46B]\nchip = 93LC46B\nimage = w.bin\n"
+    python3 -c "import sys; b = bytearray(b'\xff' * 1048576); b[0x12345] = 0x7F; b[0xFFFFF] = 0; \
+open('f.bin', 'wb').write(b)"
+    python3 -c "open('e.bin', 'wb').write(b'\xff' * 256)"
+    pattern 128 1 w.bin
+    local serial usage status message
+    while IFS='|' read -r serial usage status message; do
+        # shellcheck disable=SC2086
+        expect_exit "$status" -p "$serial" blank-check $usage
+        expect_empty out
+        if [[ -z $message ]]; then expect_empty err; else expect_in err "bexil: $serial: $message"; fi
+    done <<'TABLE'
+25F080|M25P80|1|the M25P80 is not blank: 2 bytes are not 0xFF, the first at 0x012345 (0x7F)
+25F080|M25P80 --offset 0x12346|1|the M25P80 is not blank: 1 byte is not 0xFF, the first at 0x0FFFFF (0x00)
+25F080|M25P80 --offset 0x12346 --length 0xEDCB9|0|
+24C002|24lc02|0|
+93C46B|93LC46B|1|the 93LC46B is not blank: 127 bytes are not 0xFF, the first at 0x0000
+TABLE
+}
+
+# "-" as the file: a read's bytes alone on standard output, a write's and a
+# verify's from standard input.
+case_standard_streams() {
+    bench "[box 24C002]\nchip = 24LC02\nimage = e.bin\n[box 25F080]\nchip = M25P80\nimage = f.bin\n"
+    pattern 256 1 e.bin
+    pattern 1048576 2 f.bin
+    expect_exit 0 -p 24C002 -v read 24LC02 -
+    same_bytes out e.bin
+    expect_in err "Read done."
+    expect_exit 0 -p 25F080 read M25P80 -
+    same_bytes out f.bin
+    expect_empty err
+    expect_exit 0 -p 25F080 read M25P80 - --offset 0x100 --length 0x10
+    dd if=f.bin of=expected bs=16 skip=16 count=1 status=none
+    same_bytes out expected
+    [[ ! -e ./- ]] || fail "a read to standard output made a file named -"
+    pattern 256 3 new.bin
+    "$program" -p 24C002 write 24LC02 - <new.bin >out 2>err || fail "write from standard input: $?"
+    same_bytes e.bin new.bin
+    "$program" -p 24C002 verify 24LC02 - <new.bin >out 2>err || fail "verify from standard input: $?"
+    pattern 256 4 other.bin
+    "$program" -p 24C002 verify 24LC02 - <other.bin >out 2>err
+    [[ $? -eq 1 ]] || fail "verify of other bytes from standard input did not end with 1"
+    expect_in err "differ from -"
+    head -c 100 new.bin | "$program" -p 24C002 write 24LC02 - >out 2>err
+    [[ $? -eq 1 ]] || fail "a short standard input did not end with 1"
+    expect_in err "bexil: 24C002: standard input is too short for the 24LC02: 100 bytes, 256 needed"
+    printf '\x01\x02\x03\x04' | "$program" -p 24C002 write 24LC02 - --offset 8 --length 4 >out 2>err ||
+        fail "a region from standard input: $?"
+    python3 -c "b = bytearray(open('new.bin','rb').read()); b[8:12] = bytes([1, 2, 3, 4]); open('expected','wb').write(b)"
+    same_bytes e.bin expected
+}
+
+# --version, and a command bexil does not know.
+case_version_and_commands() {
+    local version
+    version=$(sed -n 's/^project(bexil VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+    expect_exit 0 --version
+    [[ $(cat out) == "bexil $version" ]] || fail "--version printed '$(cat out)', not 'bexil $version'"
+    expect_empty err
+    local usage word
+    while IFS='|' read -r usage word; do
+        # shellcheck disable=SC2086
+        expect_exit 2 $usage
+        expect_in err "bexil: unknown command '$word': the commands are chips, list, probe, temperature, erase, unprotect, blank-check, read, write, verify"
+        [[ $(grep -c . err) -eq 2 ]] || fail "bexil $usage: more than one line about it"
+    done <<'TABLE'
+frobnicate|frobnicate
+-p 1 -v flash x.bin|flash
+Read 24LC02 x.bin|Read
+TABLE
+}
+
+# The bash completion: commands, options, chip names in any case, boxes, files.
+case_completion() {
+    bench "[box 00A1B2]\nchip = 24LC02\n[box 25F080]\nchip = M25P80\n"
+    touch firmware.bin
+    # shellcheck source=../../cli/completion/bexil.bash
+    source "$here/../../cli/completion/bexil.bash"
+    complete -p bexil | grep -q _bexil || fail "the completion is not registered for bexil"
+    local line present absent word
+    # Words after the program; ^ is an empty word under the cursor.
+    while IFS='|' read -r line present absent; do
+        read -ra COMP_WORDS <<<"$program ${line//^/}"
+        [[ $line == *^ ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _bexil
+        for word in $present; do
+            [[ " ${COMPREPLY[*]} " == *" $word "* ]] || fail "'bexil $line' does not offer $word: ${COMPREPLY[*]}"
+        done
+        for word in $absent; do
+            [[ " ${COMPREPLY[*]} " != *" $word "* ]] || fail "'bexil $line' offers $word"
+        done
+    done <<'TABLE'
+^|chips list probe temperature erase unprotect blank-check read write verify|--version
+bl|blank-check|read
+--|--version --programmer --verbose --help|--offset
+read ^|auto 24LC02 24LC512 93LC46B M25P80 DS18B20|firmware.bin
+read 24lc5|24LC512|24LC02 M25P80
+-p 25F080 erase m|M25P80|24LC02
+read M25P80 fir|firmware.bin|M25P80
+read --chip ^|auto M25P80|firmware.bin
+read --chip m25p80 fi|firmware.bin|M25P80
+write M25P80 firmware.bin --|--offset --length --no-verify --fill --chip|--names --force
+chips --|--names|--offset
+-p ^|00A1B2 25F080|read
+read M25P80 x.bin --offset ^||auto M25P80 firmware.bin
+TABLE
 }
 
 "case_$case_name"

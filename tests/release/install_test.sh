@@ -15,7 +15,7 @@ fail() {
 
 cmake --install "$release" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 for file in bin/bexil bin/bexil_programmer bin/bexil_dll_example lib/bexil/libbexil.so \
-    share/man/man1/bexil.1 share/applications/bexil_programmer.desktop \
+    share/man/man1/bexil.1 share/bash-completion/completions/bexil share/applications/bexil_programmer.desktop \
     share/icons/hicolor/48x48/apps/bexil_programmer.png share/icons/hicolor/128x128/apps/bexil_programmer.png; do
     [[ -f "$prefix/$file" ]] || fail "$file was not installed"
 done

@@ -1,0 +1,47 @@
+#include "ChipChoice.h"
+
+#include <algorithm>
+
+#include "ChipCatalogue.h"
+
+namespace {
+bool Does(const ChipDescription& chip, ActionKind kind) {
+    return std::any_of(chip.actions.begin(), chip.actions.end(),
+                       [kind](const ActionRow& action) { return action.kind == kind; });
+}
+}  // namespace
+
+bool IsProbedChip(const std::string& name) {
+    return wxString::FromUTF8(name).IsSameAs("auto", false);
+}
+
+const ChipDescription* ChipNamed(const std::string& name, std::string& message) {
+    const ChipDescription* chip = ChipCatalogue::Find(wxString::FromUTF8(name));
+    if (!chip) message = "unknown chip '" + name + "': 'bexil chips' lists the chips";
+    return chip;
+}
+
+std::string ChipRefusal(const ChipDescription& chip, Request::Command command) {
+    const std::string name = chip.name;
+    switch (command) {
+        case Request::Command::Read:
+        case Request::Command::Verify:
+        case Request::Command::BlankCheck:
+        case Request::Command::Write:
+            if (chip.memories.empty())
+                return "the " + name + " has no memory" +
+                       (Does(chip, ActionKind::ReadTemperature) ? ": read it with 'bexil temperature'" : "");
+            if (command == Request::Command::Write && !Does(chip, ActionKind::Write))
+                return "the " + name + " can be read and verified, not written";
+            return {};
+        case Request::Command::Erase:
+            if (Does(chip, ActionKind::Erase)) return {};
+            return "the " + name + " has no erase" +
+                   (Does(chip, ActionKind::Write) ? ": write it instead" : "");
+        case Request::Command::Unprotect:
+            if (chip.bus == ChipBus::Spi) return {};
+            return "the " + name + " has no block protection to clear: unprotect is for SPI flashes";
+        default:
+            return {};
+    }
+}

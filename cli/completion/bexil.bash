@@ -1,0 +1,74 @@
+# Bash completion for bexil: its commands, their options, the chips of its
+# catalogue (as 'bexil chips --names' prints them, matched in any case), the
+# connected boxes after -p, and files.
+_bexil() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local program=${COMP_WORDS[0]}
+    local commands="chips list probe temperature erase unprotect blank-check read write verify"
+    local valued="-p --programmer -c --chip --offset --length --voltage --write-voltage --read-voltage --fill"
+    COMPREPLY=()
+
+    # The command, how many arguments follow it, and whether --chip names the chip.
+    local command="" arguments=0 chip_option=0 i word
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        if [[ " $valued " == *" $word "* ]]; then
+            [[ $word == -c || $word == --chip ]] && chip_option=1
+            ((i++))
+        elif [[ $word != -* || $word == - ]]; then
+            if [[ -z $command ]]; then command=$word; else ((arguments++)); fi
+        fi
+    done
+
+    local chips="" name
+    case $prev in
+    -p | --programmer)
+        mapfile -t COMPREPLY < <(compgen -W "$("$program" list 2>/dev/null)" -- "$cur")
+        return
+        ;;
+    -c | --chip)
+        chips=1
+        ;;
+    --offset | --length | --voltage | --write-voltage | --read-voltage | --fill)
+        return
+        ;;
+    esac
+
+    if [[ -z $chips && $cur == -* ]]; then
+        local options="-p --programmer -v --verbose -h --help"
+        case $command in
+        "") options+=" --version" ;;
+        chips) options+=" --names" ;;
+        erase | unprotect) options+=" -c --chip" ;;
+        blank-check) options+=" -c --chip --offset --length" ;;
+        read) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --force" ;;
+        write) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --no-verify --fill" ;;
+        verify) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --fill" ;;
+        esac
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    if [[ -z $command ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
+        return
+    fi
+    case $command in
+    erase | unprotect | blank-check | read | write | verify)
+        [[ $arguments -eq 0 && $chip_option -eq 0 ]] && chips=1
+        ;;
+    esac
+    if [[ -n $chips ]]; then
+        for name in auto $("$program" chips --names 2>/dev/null); do
+            [[ ${name,,} == "${cur,,}"* ]] && COMPREPLY+=("$name")
+        done
+        return
+    fi
+    case $command in
+    read | write | verify)
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        ;;
+    esac
+}
+complete -F _bexil bexil
