@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ActionOutcome.h"
+#include "ActionReport.h"
 #include "ExitCode.h"
 #include "ProgrammerLibrary.h"
 #include "Request.h"
@@ -28,6 +29,13 @@ class CommandRunner {
     ExitCode Verify();
     ExitCode Temperature();
     ExitCode Erase();
+    // write, board after board on GO presses (ProductionLoop).
+    ExitCode Production();
+    // The image's size and CRC-32 into the report.
+    void DescribeImage(DeviceModel& model);
+    // The report on standard output: a JSON line with --json, else a
+    // production run's summary table.
+    void PrintReport();
 
     // The file into the model's cleared image; false (and the message printed) when it cannot be.
     bool LoadFile(DeviceModel& model);
@@ -50,6 +58,10 @@ class CommandRunner {
     ProgrammerLibrary library;
     std::string boxLabel;
     bool connectedAtStart = false;
+    ActionReport actionReport;
+    // The last line bexil printed about the box: a failure's cause.
+    std::string lastMessage;
+    bool cancelled = false;
 };
 
 // "bexil: " and the text, on standard error.
