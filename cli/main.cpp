@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return EXIT_FAILED;
     }
     Request& request = commandLine.request;
-    if (request.Gang()) {
+    // list shows every box whatever -p and --all say.
+    if (request.Gang() && request.command != Request::Command::List) {
         request.arguments.assign(argv, argv + argc);
         return GangRunner(request).Run();
     }

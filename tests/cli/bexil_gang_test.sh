@@ -129,6 +129,9 @@ assert l["differences"] == 256 and l["cause"] == "verify 24LC02 failed: 256 byte
     expect_exit 1 -p 1,99 verify 24LC02 img.bin
     row 000001 | grep -q " done$" || fail "box 1 is not done"
     row 000099 | grep -qF "failed: no such box is connected" || { fail "box 99 lacks its cause"; cat out; }
+    expect_exit 0 --all list
+    printf '000001\n000002\n000003\n' >expected
+    same_bytes out expected
     expect_exit 0 -p 1 -p 2 write 24LC02 img.bin
     same_bytes b.bin img.bin
     expect_in out "2 of 2 boxes done."
