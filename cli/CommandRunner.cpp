@@ -119,12 +119,12 @@ void PrintError(const std::string& text) {
 CommandRunner::CommandRunner(const Request& checkedRequest) : request(checkedRequest) {}
 
 ExitCode CommandRunner::Run() {
-    // The library that lies beside the program (or, installed, in the
-    // suite's library folder), by absolute path: never one from the working
-    // directory or a search path.
     const auto started = std::chrono::steady_clock::now();
     actionReport.action = request.ActionName();
     if (request.chip) actionReport.chip = request.chip->name;
+    // The library that lies beside the program (or, installed, in the
+    // suite's library folder), by absolute path: never one from the working
+    // directory or a search path.
     const int bound = library.Load();
     if (bound != ProgrammerLibrary::LOADED) {
         const std::string path = ProgrammerLibrary::LibraryPath().ToStdString();
@@ -186,12 +186,15 @@ void CommandRunner::PrintReport() {
     }
 }
 
-void CommandRunner::DescribeImage(DeviceModel& model) {
-    const std::vector<unsigned char> image = model.FileImage();
-    actionReport.bytes = model.CoveredBytes();
-    if (actionReport.bytes == image.size())
+void CommandRunner::DescribeImage(const std::vector<unsigned char>& image, std::size_t covered) {
+    actionReport.bytes = covered;
+    if (covered == image.size())
         actionReport.crc32 =
             static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), image.data(), static_cast<uInt>(image.size())));
+}
+
+void CommandRunner::DescribeImage(DeviceModel& model) {
+    DescribeImage(model.FileImage(), model.CoveredBytes());
 }
 
 std::vector<int32_t> CommandRunner::ConnectedBoxes() {
@@ -355,9 +358,8 @@ ExitCode CommandRunner::Erase() {
     DeviceModel model(*request.chip);
     model.AllocateImage();
     // What the chip holds once erased.
-    const std::vector<unsigned char> erased = model.FileImage();
-    model.PlaceFileImage(std::vector<unsigned char>(erased.size(), 0xFF), erased.size());
-    DescribeImage(model);
+    const std::vector<unsigned char> erased(model.FileImage().size(), 0xFF);
+    DescribeImage(erased, erased.size());
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Erase();
     const ProgrammerSession::Work& work = console.session.WorkDone();

@@ -31,7 +31,9 @@ class CommandRunner {
     ExitCode Erase();
     // write, board after board on GO presses (ProductionLoop).
     ExitCode Production();
-    // The image's size and CRC-32 into the report.
+    // The image's size (the bytes a file covers) and, when it is whole,
+    // its CRC-32, into the report.
+    void DescribeImage(const std::vector<unsigned char>& image, std::size_t covered);
     void DescribeImage(DeviceModel& model);
     // The report on standard output: a JSON line with --json, else a
     // production run's summary table.
