@@ -243,6 +243,26 @@ assert sorted((l["serial"], l["result"], l["passed"], l["failed"]) for l in ends
     done
 }
 
+# A worker that dies (here killed outright) fails its own box only; the
+# other box goes on to the end of its write.
+case_worker_killed() {
+    bench "[bench]\nrealtime = true\n[box 00000A]\nchip = M25P80\nimage = a.bin\n[box 00000B]\nchip = M25P80\nimage = b.bin\n"
+    pattern 1048576 3 img.bin
+    "$program" -v --all write M25P80 img.bin >out 2>err &
+    local pid=$!
+    for _ in $(seq 600); do [[ $(grep -c 'Programming 4096 pages' err) -eq 2 ]] && break; sleep 0.05; done
+    local worker
+    worker=$(pgrep -P $pid -f -- "--gang-worker 00000A")
+    [[ -n $worker ]] || fail "no worker for box A"
+    kill -KILL $worker
+    wait $pid
+    local status=$?
+    [[ $status -eq 1 ]] || { fail "the gang ended with $status"; cat err; }
+    row 00000A | grep -qF "failed: the worker was ended by signal Killed" || { fail "box A's row"; cat out; }
+    row 00000B | grep -qE " done$" || { fail "box B's row"; cat out; }
+    same_bytes b.bin img.bin
+}
+
 "case_$case_name"
 if [[ $failures -ne 0 ]]; then
     echo "$case_name: $failures failed"
