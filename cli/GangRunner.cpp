@@ -81,6 +81,10 @@ bool GangRunner::Start(Worker& worker) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) ::_exit(EXIT_FAILED);
         ::setpgid(0, 0);
+        // The gang ignores SIGPIPE; a worker ends on it as any program does.
+        struct sigaction pipeDefault {};
+        pipeDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &pipeDefault, nullptr);
         const int nothing = ::open("/dev/null", O_RDONLY);
         ::dup2(nothing, STDIN_FILENO);
         ::dup2(output[1], STDOUT_FILENO);
@@ -154,7 +158,10 @@ ExitCode GangRunner::Run() {
             }
         }
         const bool exitedWell = worker.pid > 0 && WIFEXITED(worker.status) && WEXITSTATUS(worker.status) == 0;
-        if (!worker.report || (worker.report->Done() && !exitedWell)) worker.report = Missing(worker);
+        if (!worker.report || (worker.report->Done() && !exitedWell)) {
+            worker.report = Missing(worker);
+            if (request.json) std::printf("%s\n", JsonLine(*worker.report).c_str());
+        }
         allDone = allDone && worker.report->Done() && exitedWell;
         reports.push_back(*worker.report);
     }

@@ -248,19 +248,28 @@ assert sorted((l["serial"], l["result"], l["passed"], l["failed"]) for l in ends
 case_worker_killed() {
     bench "[bench]\nrealtime = true\n[box 00000A]\nchip = M25P80\nimage = a.bin\n[box 00000B]\nchip = M25P80\nimage = b.bin\n"
     pattern 1048576 3 img.bin
-    "$program" -v --all write M25P80 img.bin >out 2>err &
-    local pid=$!
-    for _ in $(seq 600); do [[ $(grep -c 'Programming 4096 pages' err) -eq 2 ]] && break; sleep 0.05; done
-    local worker
-    worker=$(pgrep -P $pid -f -- "--gang-worker 00000A")
-    [[ -n $worker ]] || fail "no worker for box A"
-    kill -KILL $worker
-    wait $pid
-    local status=$?
-    [[ $status -eq 1 ]] || { fail "the gang ended with $status"; cat err; }
-    row 00000A | grep -qF "failed: the worker was ended by signal Killed" || { fail "box A's row"; cat out; }
-    row 00000B | grep -qE " done$" || { fail "box B's row"; cat out; }
-    same_bytes b.bin img.bin
+    local json pid status worker
+    for json in "" --json; do
+        rm -f a.bin b.bin  # blank chips: programming them takes seconds
+        # shellcheck disable=SC2086
+        "$program" -v $json --all write M25P80 img.bin >out 2>err &
+        pid=$!
+        for _ in $(seq 600); do [[ $(grep -c 'Programming 4096 pages' err) -eq 2 ]] && break; sleep 0.05; done
+        worker=$(pgrep -P $pid -f -- "--gang-worker 00000A")
+        [[ -n $worker ]] || fail "no worker for box A"
+        kill -KILL $worker
+        wait $pid
+        status=$?
+        [[ $status -eq 1 ]] || { fail "the gang ended with $status"; cat err; }
+        same_bytes b.bin img.bin
+        [[ -n $json ]] && continue
+        row 00000A | grep -qF "failed: the worker was ended by signal Killed" || { fail "box A's row"; cat out; }
+        row 00000B | grep -qE " done$" || { fail "box B's row"; cat out; }
+    done
+    check_json out '
+assert sorted((l["serial"], l["result"], l["cause"]) for l in lines) == [
+    ("00000A", "failed", "the worker was ended by signal Killed"), ("00000B", "done", None)], lines
+'
 }
 
 "case_$case_name"
