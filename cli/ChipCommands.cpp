@@ -106,6 +106,7 @@ bool CommandRunner::TakeProbedChip() {
         return false;
     }
     chip = found;
+    actionReport.chip = chip->name;
     return true;
 }
 

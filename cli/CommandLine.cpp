@@ -14,6 +14,7 @@
 #include "ChipSettings.h"
 #include "ImageFiles.h"
 #include "Region.h"
+#include "StandardStreams.h"
 #include "VoltageText.h"
 
 namespace {
@@ -126,8 +127,9 @@ bool TakeRegion(const std::string& offsetText, const std::string& lengthText, Re
     }
     if (!request.offset && !request.length) return true;
     if (request.file != "-" && FormatOfPath(wxString::FromUTF8(request.file)) != ImageFormat::Binary) {
-        message = "--offset and --length take a binary file: an Intel HEX or S-record file carries its own "
-                  "addresses";
+        message =
+            "--offset and --length take a binary file: an Intel HEX or S-record file carries its own "
+            "addresses";
         return false;
     }
     if (!request.chip) return true;
@@ -145,10 +147,18 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     app.require_subcommand(1);
     app.fallthrough();
     app.set_version_flag("--version", std::string("bexil ") + BEXIL_VERSION, "Print bexil's version and end");
-    std::string serialText;
-    app.add_option("-p,--programmer", serialText,
-                   "The box's serial number, as 'bexil list' shows it (default: the first box)")
-        ->type_name("SERIAL");
+    std::vector<std::string> serialTexts;
+    app.add_option("-p,--programmer", serialTexts,
+                   "The box's serial number, as 'bexil list' shows it (default: the first box); several "
+                   "(-p A -p B, or -p A,B) run the action on each box at once")
+        ->type_name("SERIAL")
+        ->delimiter(',');
+    app.add_flag("--all", request.allBoxes, "Run the action on every connected box at once");
+    app.add_flag("--json", request.json,
+                 "Print one JSON object per box and action on standard output (see bexil(1))");
+    std::string workerSerial;
+    // How a gang starts its workers; not for users.
+    app.add_option("--gang-worker", workerSerial)->group("");
     app.add_flag("-v,--verbose", request.verbose, "Print every step and the box's answer to standard error");
     app.footer(Footer());
 
@@ -177,12 +187,22 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     for (const MemoryCommand& command : chipCommands) AddChipArgument(*command.app, chip);
     AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
 
+    CLI::App* production = app.add_subcommand(
+        "production", "Write and verify board after board, each when the box's GO button is pressed");
+    production->require_subcommand(1);
+    CLI::Option* countOption =
+        production
+            ->add_option("--count", request.boards, "Stop after N boards on each box (default: at Ctrl+C)")
+            ->type_name("N");
+
     std::map<std::string, std::string> voltageTexts;
     bool noVerify = false;
     const std::vector<MemoryCommand> memoryCommands = {
         {app.add_subcommand("read", "Read the chip into FILE"), Request::Command::Read},
         {app.add_subcommand("write", "Write FILE to the chip, then verify it"), Request::Command::Write},
         {app.add_subcommand("verify", "Compare the chip with FILE"), Request::Command::Verify},
+        {production->add_subcommand("write", "Write FILE to the chip of each board, then verify it"),
+         Request::Command::Write},
     };
     for (const MemoryCommand& memory : memoryCommands) {
         AddChipArgument(*memory.app, chip);
@@ -206,7 +226,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     memoryCommands[1].app->add_flag("--no-verify", noVerify, "Do not read the chip back after writing");
     memoryCommands[0].app->add_flag("--force", request.force, "Replace FILE even when it is read-only");
     std::string fillText;
-    for (const std::size_t i : {1, 2})
+    for (const std::size_t i : {1, 2, 3})
         memoryCommands[i]
             .app
             ->add_option("--fill", fillText,
@@ -231,8 +251,39 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         return Parsed::USAGE;
     }
 
-    if (!serialText.empty() && !ParseSerial(serialText, request.serial)) {
-        message = "-p " + serialText + ": not a serial number (hexadecimal, as 'bexil list' shows it)";
+    for (const std::string& serialText : serialTexts) {
+        int32_t serial = -1;
+        if (!ParseSerial(serialText, serial)) {
+            message = "-p " + serialText + ": not a serial number (hexadecimal, as 'bexil list' shows it)";
+            return Parsed::USAGE;
+        }
+        if (std::find(request.boxes.begin(), request.boxes.end(), serial) != request.boxes.end()) {
+            message = "-p " + serialText + ": that box is named twice";
+            return Parsed::USAGE;
+        }
+        request.boxes.push_back(serial);
+    }
+    if (request.boxes.size() == 1) request.serial = request.boxes.front();
+    if (!workerSerial.empty()) {
+        request.worker = ParseSerial(workerSerial, request.serial);
+        request.json = true;
+    }
+    if (request.allBoxes && !request.boxes.empty()) {
+        message = "--all and -p: choose the boxes one way";
+        return Parsed::USAGE;
+    }
+    if (request.Gang() && (memoryCommands[0].app->parsed() || temperature->parsed())) {
+        message = std::string(temperature->parsed() ? "temperature" : "read") +
+                  " takes one box: several would share its output";
+        return Parsed::USAGE;
+    }
+    if (request.json && list->parsed()) {
+        message = "--json reports actions; list prints one serial number a line";
+        return Parsed::USAGE;
+    }
+    request.production = production->parsed();
+    if (countOption->count() > 0 && request.boards < 1) {
+        message = "--count " + std::to_string(request.boards) + ": a number of boards, 1 or more";
         return Parsed::USAGE;
     }
     if (chips->parsed()) {
@@ -275,6 +326,14 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         return Parsed::USAGE;
     }
     if (!TakeRegion(offsetText, lengthText, request, message)) return Parsed::USAGE;
+    if ((request.Gang() || request.production) && IsStandardStream(request.file)) {
+        message = "- takes one box: several boxes cannot share standard input";
+        return Parsed::USAGE;
+    }
+    if (request.production && !request.chip) {
+        message = "production write takes the chip by name: every board is written as that chip";
+        return Parsed::USAGE;
+    }
 
     for (const auto& [option, text] : voltageTexts) {
         if (text.empty()) continue;

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -13,10 +16,13 @@
 #include "DeviceModel.h"
 #include "ImageFiles.h"
 #include "InterruptStop.h"
+#include "JsonResult.h"
 #include "OutputPath.h"
+#include "ProductionLoop.h"
 #include "ProgrammerSession.h"
 #include "StandardStreams.h"
 #include "StderrLog.h"
+#include "SummaryTable.h"
 #include "TerminalProgress.h"
 
 namespace {
@@ -117,18 +123,25 @@ CommandRunner::CommandRunner(const Request& checkedRequest)
 ExitCode CommandRunner::Run() {
     // The catalogue needs no box.
     if (request.command == Request::Command::Chips) return Chips();
+    const auto started = std::chrono::steady_clock::now();
+    actionReport.action = request.ActionName();
+    if (request.chip) actionReport.chip = request.chip->name;
     // The library that lies beside the program (or, installed, in the
     // suite's library folder), by absolute path: never one from the working
     // directory or a search path.
     const int bound = library.Load();
     if (bound != ProgrammerLibrary::LOADED) {
         const std::string path = ProgrammerLibrary::LibraryPath().ToStdString();
-        PrintError(bound == ProgrammerLibrary::FILE_NOT_LOADED
-                       ? "cannot load the driver library " + path
-                       : "the driver library " + path + " lacks commands bexil needs");
+        lastMessage = bound == ProgrammerLibrary::FILE_NOT_LOADED
+                          ? "cannot load the driver library " + path
+                          : "the driver library " + path + " lacks commands bexil needs";
+        PrintError(lastMessage);
+        actionReport.cause = lastMessage;
+        if (request.json && request.command != Request::Command::List) PrintReport();
         return EXIT_FAILED;
     }
     library.programmerSN = request.serial;
+    if (request.command != Request::Command::List) actionReport.serial = BoxLabel();
     // Named now: a box that vanishes during the action is still named in its failure.
     if (request.command != Request::Command::List) connectedAtStart = StillConnected();
     ExitCode result = EXIT_FAILED;
@@ -140,7 +153,7 @@ ExitCode CommandRunner::Run() {
             result = Read();
             break;
         case Request::Command::Write:
-            result = Write();
+            result = request.production ? Production() : Write();
             break;
         case Request::Command::Verify:
             result = Verify();
@@ -163,8 +176,40 @@ ExitCode CommandRunner::Run() {
         case Request::Command::Chips:
             break;
     }
+    if (request.command != Request::Command::List) {
+        actionReport.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        // A production run reports its own result: the first failed board's cause.
+        if (!request.production) {
+            actionReport.result = result == EXIT_DONE ? "done" : cancelled ? "cancelled" : "failed";
+            if (result != EXIT_DONE) actionReport.cause = lastMessage;
+        } else if (result != EXIT_DONE && actionReport.cause.empty()) {
+            actionReport.cause = lastMessage;
+        }
+        PrintReport();
+    }
     library.Unload();
     return result;
+}
+
+void CommandRunner::PrintReport() {
+    if (request.json) {
+        std::printf("%s\n", JsonLine(actionReport).c_str());
+        std::fflush(stdout);
+    } else if (request.production) {
+        PrintSummaryTable(stdout, {actionReport});
+    }
+}
+
+void CommandRunner::DescribeImage(const std::vector<unsigned char>& image, std::size_t covered) {
+    actionReport.bytes = covered;
+    if (covered == image.size())
+        actionReport.crc32 =
+            static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), image.data(), static_cast<uInt>(image.size())));
+}
+
+void CommandRunner::DescribeImage(DeviceModel& model) {
+    DescribeImage(model.FileImage(), model.CoveredBytes());
 }
 
 std::vector<int32_t> CommandRunner::ConnectedBoxes() {
@@ -206,6 +251,7 @@ bool CommandRunner::StillConnected() {
 }
 
 void CommandRunner::PrintBoxError(const std::string& text) {
+    lastMessage = text;
     const std::string box = BoxLabel();
     PrintError(box.empty() ? text : box + ": " + text);
 }
@@ -280,6 +326,7 @@ ExitCode CommandRunner::Read() {
         outcome.summary = "cancelled";
     }
     if (!outcome.Succeeded()) return Failed("read", outcome, console.session);
+    DescribeImage(model);
     std::vector<unsigned char> bytes;
     if (request.offset || request.length) {
         const std::vector<unsigned char> image = model.FileImage();
@@ -306,6 +353,7 @@ ExitCode CommandRunner::Write() {
     if (!LoadRegion(model, region)) return EXIT_FAILED;
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     model.settingValues.SetFlag("VerifyAfterWrite", request.verifyAfterWrite);
+    DescribeImage(model);
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Write();
     if (!outcome.Succeeded()) return Failed("write", outcome, console.session);
@@ -319,6 +367,7 @@ ExitCode CommandRunner::Verify() {
     model.AllocateImage();
     if (!LoadRegion(model, region)) return EXIT_FAILED;
     for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
+    DescribeImage(model);
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Verify();
     if (!outcome.Succeeded()) return Failed("verify", outcome, console.session);
@@ -330,7 +379,8 @@ ExitCode CommandRunner::Temperature() {
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).ReadTemperature();
     if (!outcome.Succeeded()) return Failed("temperature", outcome, console.session);
-    std::printf("%.1f\n", *outcome.temperature);
+    actionReport.degrees = *outcome.temperature;
+    if (!request.json) std::printf("%.1f\n", *outcome.temperature);
     return EXIT_DONE;
 }
 
@@ -338,6 +388,9 @@ ExitCode CommandRunner::Erase() {
     if (!TakeProbedChip()) return EXIT_FAILED;
     DeviceModel model(*chip);
     model.AllocateImage();
+    // What the chip holds once erased.
+    const std::vector<unsigned char> erased(model.FileImage().size(), 0xFF);
+    DescribeImage(erased, erased.size());
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Erase();
     const ProgrammerSession::Work& work = console.session.WorkDone();
@@ -358,6 +411,20 @@ void CommandRunner::WithSession(const std::function<void(ProgrammerSession&)>& w
     work(console.session);
 }
 
+ExitCode CommandRunner::Production() {
+    DeviceModel model(*request.chip);
+    model.AllocateImage();
+    if (!LoadFile(model)) return EXIT_FAILED;
+    for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
+    model.settingValues.SetFlag("VerifyAfterWrite", true);
+    DescribeImage(model);
+    ProductionLoop loop(library, request, actionReport);
+    return loop.Run(model, [this](const ActionOutcome& outcome, const ProgrammerSession& session) {
+        Failed("write", outcome, session);
+        return lastMessage;
+    });
+}
+
 void CommandRunner::TellErasing() {
     PrintBoxError(std::string("stopping: the ") + chip->name +
                   " is finishing its erase, which cannot be stopped once begun; waiting for it");
@@ -366,6 +433,7 @@ void CommandRunner::TellErasing() {
 ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& outcome,
                                const ProgrammerSession& session) {
     const std::string chipName = chip ? chip->name : "";
+    cancelled = outcome.result == ActionOutcome::CANCELLED;
     switch (outcome.result) {
         case ActionOutcome::DONE:
             return EXIT_DONE;
@@ -385,7 +453,7 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
                               AnswerCodeName(answer) + "): " + overCurrentAdvice +
                               ", then unplug the box and connect it again");
             else if (answer == Answer::OPEN_NOTFOUND && request.serial == defaultBox)
-                PrintError("no box is connected");
+                PrintBoxError("no box is connected");
             else if (answer == Answer::OPEN_NOTFOUND)
                 PrintBoxError("no such box is connected ('bexil list' shows the boxes)");
             else if (answer == Answer::OPEN_CANNOTOPEN)
@@ -396,6 +464,7 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
         }
         case ActionOutcome::DIFFERENT: {
             const auto& differences = outcome.differences;
+            actionReport.differences = differences.size();
             const bool one = differences.size() == 1;
             const std::string unit =
                 differences.front().width == 1 ? (one ? "byte" : "bytes") : (one ? "word" : "words");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActionOutcome.h"
+#include "ActionReport.h"
 #include "ExitCode.h"
 #include "ProgrammerLibrary.h"
 #include "Region.h"
@@ -50,6 +51,15 @@ class CommandRunner {
     bool LoadRegion(DeviceModel& model, const Region& region);
     // One box session with the step log and the progress bar on standard error.
     void WithSession(const std::function<void(ProgrammerSession&)>& work);
+    // write, board after board on GO presses (ProductionLoop).
+    ExitCode Production();
+    // The image's size (the bytes a file covers) and, when it is whole,
+    // its CRC-32, into the report.
+    void DescribeImage(const std::vector<unsigned char>& image, std::size_t covered);
+    void DescribeImage(DeviceModel& model);
+    // The report on standard output: a JSON line with --json, else a
+    // production run's summary table.
+    void PrintReport();
 
     // The file into the model's cleared image; false (and the message printed) when it cannot be.
     bool LoadFile(DeviceModel& model);
@@ -74,6 +84,10 @@ class CommandRunner {
     ProgrammerLibrary library;
     std::string boxLabel;
     bool connectedAtStart = false;
+    ActionReport actionReport;
+    // The last line bexil printed about the box: a failure's cause.
+    std::string lastMessage;
+    bool cancelled = false;
 };
 
 // "bexil: " and the text, on standard error.

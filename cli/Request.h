@@ -27,6 +27,21 @@ struct Request {
     std::optional<uint32_t> offset;
     std::optional<uint32_t> length;
     int32_t serial = -1;  // -1: the library's default box
+    // A gang: the boxes of several -p (or -p A,B), or every connected box
+    // (--all); each runs the action in a worker of its own.
+    std::vector<int32_t> boxes;
+    bool allBoxes = false;
+    // This process is one box's worker of a gang: it runs on `serial` alone
+    // and reports in JSON to the gang on standard output.
+    bool worker = false;
+    // The command line as given, which a gang hands on to its workers.
+    std::vector<std::string> arguments;
+    // One JSON object per box and action on standard output.
+    bool json = false;
+    // write: board after board, each on a press of the box's GO button,
+    // until stopped or `boards` boards (0: no limit).
+    bool production = false;
+    long boards = 0;
     bool verbose = false;
     // Setting name and volts, from --voltage, --write-voltage and --read-voltage.
     std::vector<std::pair<std::string, double>> voltages;
@@ -36,6 +51,13 @@ struct Request {
     // write, verify: the byte an Intel HEX file's uncovered addresses take;
     // none: they are left as the chip holds them (write) or not compared (verify).
     std::optional<int> fill;
+
+    bool Gang() const { return !worker && (allBoxes || boxes.size() > 1); }
+    // The action's name in reports: "write", ..., "production".
+    const char* ActionName() const {
+        static const char* const names[] = {"list", "read", "write", "verify", "temperature", "erase"};
+        return production ? "production" : names[static_cast<int>(command)];
+    }
 };
 
 #endif

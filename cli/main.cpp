@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "CommandRunner.h"
 #include "ExitCode.h"
+#include "GangRunner.h"
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
@@ -24,5 +25,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bexil: cannot start\n");
         return EXIT_FAILED;
     }
-    return CommandRunner(commandLine.request).Run();
+    Request& request = commandLine.request;
+    // list shows every box whatever -p and --all say.
+    if (request.Gang() && request.command != Request::Command::List) {
+        request.arguments.assign(argv, argv + argc);
+        return GangRunner(request).Run();
+    }
+    return CommandRunner(request).Run();
 }

@@ -25,6 +25,9 @@ struct BoxConfig {
     std::vector<uint8_t> initialContents;  // for a missing image; empty: erased chip
     long unplugAfter = -1;                 // answers until the box vanishes; -1 never
     bool goButtonPressed = false;
+    // Virtual times, rising, at which someone presses the GO button; each
+    // press is reported once, by the first QCheckGoButton at or after it.
+    std::vector<uint64_t> goPressNanoseconds;
     int vppCurrentMa = 0;         // what the target draws from VPP
     int vddMaxMillivolts = 5500;  // the highest VDD the box's supply reaches
     std::vector<I2CTrafficStep> i2cTraffic;

@@ -69,6 +69,22 @@ bool ParseStuckBits(const std::string& text, std::map<std::size_t, uint8_t>& stu
     return !stuck.empty();
 }
 
+// "0.5, 3, 6.25": seconds, rising, into nanoseconds.
+bool ParseGoPresses(const std::string& text, std::vector<uint64_t>& presses) {
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        item = Trim(item);
+        char* end = nullptr;
+        const double seconds = std::strtod(item.c_str(), &end);
+        if (item.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 1e6)) return false;
+        const auto nanoseconds = static_cast<uint64_t>(std::llround(seconds * 1e9));
+        if (!presses.empty() && nanoseconds <= presses.back()) return false;
+        presses.push_back(nanoseconds);
+    }
+    return !presses.empty();
+}
+
 bool ParseTraffic(const std::string& text, std::vector<I2CTrafficStep>& steps) {
     std::stringstream tokens(text);
     std::string token;
@@ -129,6 +145,8 @@ class Parser {
                        false;
             }
         }
+        if (box_->goButtonPressed && !box_->goPressNanoseconds.empty())
+            return problem = "go_button = pressed holds the button down: no go_presses with it", false;
         if (!box_->imagePath.empty() && size == 0)
             return problem = "a box without a chip has no image", false;
         if (seenKeys_.count("temperature") + seenKeys_.count("parasite") &&
@@ -255,6 +273,10 @@ class Parser {
                 return problem = "go_button must be pressed or released", false;
             }
             box_->goButtonPressed = lower == "pressed";
+        } else if (key == "go_presses") {
+            if (!ParseGoPresses(value, box_->goPressNanoseconds)) {
+                return problem = "go_presses must be seconds, rising, from 0 to 1000000 (0.5, 3, 6)", false;
+            }
         } else if (key == "i2c_traffic") {
             if (!ParseTraffic(value, box_->i2cTraffic)) {
                 return problem = "i2c_traffic must be a list of S, P, R, N and two-digit hex bytes", false;

@@ -124,8 +124,8 @@ bool Box::LoadImage(std::string& error) {
     // that fails leaves the box closed, and the next open reads the file again.
     if (!LockImage(error)) return false;
     std::string problem;
-    const ImageRead result = ReadImageFrom(lock_.Descriptor(), ChipImageSize(config_.chip),
-                                           chip_->MemoryForLoading(), problem);
+    const ImageRead result =
+        ReadImageFrom(lock_.Descriptor(), ChipImageSize(config_.chip), chip_->MemoryForLoading(), problem);
     if (result == ImageRead::OK) return true;
     lock_.Release();
     error = ImageProblem(result, problem);
@@ -233,8 +233,14 @@ AnswerCode Box::SupplyVoltage() const {
     return Answer::SUPPLY_VOLTAGE_CODE | static_cast<AnswerCode>(tenths & 0xFF);
 }
 
-AnswerCode Box::GoButton() const {
-    return config_.goButtonPressed ? Answer::GO_BUTTON_PRESSED : Answer::GO_BUTTON_NOT_PRESSED;
+AnswerCode Box::GoButton() {
+    if (config_.goButtonPressed) return Answer::GO_BUTTON_PRESSED;
+    const std::vector<uint64_t>& presses = config_.goPressNanoseconds;
+    if (goPressesReported_ < presses.size() && presses[goPressesReported_] <= bus_.Now()) {
+        ++goPressesReported_;
+        return Answer::GO_BUTTON_PRESSED;
+    }
+    return Answer::GO_BUTTON_NOT_PRESSED;
 }
 
 void Box::SetPins(uint32_t pinWord) {

@@ -64,7 +64,9 @@ class Box {
     void PowerOffVpp();
     void PowerOffAll();
     AnswerCode SupplyVoltage() const;
-    AnswerCode GoButton() const;
+    // Pressed while the bench holds the button down, or once for each
+    // scripted press whose time has come.
+    AnswerCode GoButton();
     void SetLed(int mode) { led_ = mode; }
 
     void SetPins(uint32_t pinWord);
@@ -99,6 +101,7 @@ class Box {
     int vppMillivolts_ = 0;
     int led_ = 0;
     long answersGiven_ = 0;
+    std::size_t goPressesReported_ = 0;
     bool vanished_ = false;
     bool imageLoaded_ = false;
     bool imageMade_ = false;  // this session made the missing image file

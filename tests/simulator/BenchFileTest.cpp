@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "zero.bin': Not a regular file"},
         BadBench{"ImageIsAFolder", "[box 1]\nchip = 93LC46B\nimage = folder.bin\n",
                  "folder.bin': Is a directory"},
+        BadBench{"GoPressesFallingBack", "[box 1]\ngo_presses = 0.5, 3, 2\n",
+                 "line 2: go_presses must be seconds, rising"},
+        BadBench{"GoPressesNotSeconds", "[box 1]\ngo_presses = 1, soon\n", "line 2: go_presses must be"},
+        BadBench{"GoPressesWithTheButtonHeld", "[box 1]\ngo_button = pressed\ngo_presses = 1\n",
+                 "line 1: go_button = pressed holds the button down: no go_presses with it"},
         BadBench{"NoEqualsSign", "[box 1]\nchip\n", "line 2: expected"},
         // A trace is checked, never opened, when the bench is read.
         BadBench{"TraceIsAFifo", "[bench]\ntrace = fifo.bin\n", "fifo.bin': Not a regular file"},

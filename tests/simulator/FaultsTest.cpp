@@ -63,6 +63,34 @@ TEST_F(FaultsTest, WriteProtectedEepromAcknowledgesAndKeepsItsData) {
     EXPECT_EQ(bench.ReadImage("24lc02.bin"), eeprom24);
 }
 
+// Each scripted press is seen once, by the first check at or after its
+// moment on the virtual clock, however long the box was busy before it.
+TEST_F(FaultsTest, ScriptedGoPressesAreEachReportedOnceWhenTheirTimeHasCome) {
+    WriteStandardBench("24LC02", "go_presses = 0.5, 0.6, 3");
+    Open(SERIAL_24LC02);
+    const auto check = [] {
+        QCheckGoButton();
+        return AGetBlocking() == Answer::GO_BUTTON_PRESSED;
+    };
+    const auto wait = [](int32_t microseconds) {
+        QDelay(microseconds);
+        EXPECT_EQ(AGetBlocking(), Answer::OK);
+    };
+    EXPECT_FALSE(check()) << "at 0 s";
+    wait(499000);
+    EXPECT_FALSE(check()) << "just before 0.5 s";
+    wait(1000);
+    EXPECT_TRUE(check()) << "at 0.5 s";
+    EXPECT_FALSE(check()) << "the press at 0.5 s is reported once";
+    wait(2000000);
+    EXPECT_TRUE(check()) << "0.6 s, missed while busy, still counts";
+    EXPECT_FALSE(check());
+    wait(1000000);
+    EXPECT_TRUE(check()) << "3 s";
+    wait(100000000);
+    EXPECT_FALSE(check()) << "no presses after the last";
+}
+
 TEST_F(FaultsTest, StuckBitsAlwaysReadZero) {
     WriteStandardBench("24LC02", "stuck_bits = 0x10:0x81, 3:0x0F");
     Write24LC02(std::vector<uint8_t>(256, 0xFF));
