@@ -55,8 +55,30 @@ struct Request {
     bool Gang() const { return !worker && (allBoxes || boxes.size() > 1); }
     // The action's name in reports: "write", ..., "production".
     const char* ActionName() const {
-        static const char* const names[] = {"list", "read", "write", "verify", "temperature", "erase"};
-        return production ? "production" : names[static_cast<int>(command)];
+        if (production) return "production";
+        switch (command) {
+            case Command::List:
+                return "list";
+            case Command::Read:
+                return "read";
+            case Command::Write:
+                return "write";
+            case Command::Verify:
+                return "verify";
+            case Command::Temperature:
+                return "temperature";
+            case Command::Erase:
+                return "erase";
+            case Command::Chips:
+                return "chips";
+            case Command::Probe:
+                return "probe";
+            case Command::Unprotect:
+                return "unprotect";
+            case Command::BlankCheck:
+                return "blank-check";
+        }
+        return "";
     }
 };
 

@@ -1033,7 +1033,7 @@ case_version_and_commands() {
     while IFS='|' read -r usage word; do
         # shellcheck disable=SC2086
         expect_exit 2 $usage
-        expect_in err "bexil: unknown command '$word': the commands are chips, list, probe, temperature, erase, unprotect, blank-check, read, write, verify"
+        expect_in err "bexil: unknown command '$word': the commands are chips, list, probe, temperature, erase, unprotect, blank-check, production, read, write, verify"
         [[ $(grep -c . err) -eq 2 ]] || fail "bexil $usage: more than one line about it"
     done <<'TABLE'
 frobnicate|frobnicate
