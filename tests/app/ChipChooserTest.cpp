@@ -155,8 +155,14 @@ TEST_F(ChipChooser, EscLeavesTheChipAsItWas) {
     Start();
     const struct {
         const char* way;
+        const char* filter;
+        std::vector<wxString> listed;
         bool intoTheList;  // a click on a row first
-    } ways[] = {{"Esc in the filter", false}, {"Esc in the list", true}};
+    } ways[] = {
+        {"Esc in the filter", "93", {"93LC46B"}, false},
+        {"Esc in the list", "93", {"93LC46B"}, true},
+        {"Esc after an Enter on an empty list", "zz", {}, false},
+    };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         Device* before = frame->currentDevice;
@@ -167,15 +173,23 @@ TEST_F(ChipChooser, EscLeavesTheChipAsItWas) {
             ChipChooserDialog* chooser = Chooser(shown);
             ASSERT_NE(chooser, nullptr);
             WaitForTheFilter(chooser);
-            TypeFilter(chooser, "93", {"93LC46B"});
+            TypeFilter(chooser, way.filter, way.listed);
             if (way.intoTheList) {
                 ClickOn(chooser->list, RowMiddle(chooser, 0));
                 ASSERT_TRUE(PumpUntil([&] { return HoldsFocus(chooser->list); }));
             }
+            if (way.listed.empty()) {
+                EXPECT_EQ(chooser->Chosen(), nullptr);
+                EXPECT_FALSE(chooser->FindWindow(wxID_OK)->IsEnabled());
+                // Then the text typed after it shows that the Enter left the dialog open.
+                Press(WXK_RETURN);
+                Type("9");
+                ASSERT_TRUE(PumpUntil([&] { return chooser->filter->GetValue() == "zz9"; }));
+                EXPECT_TRUE(chooser->IsShown());
+            }
             Press(WXK_ESCAPE);
         });
         OpenWithTheKeyAndWaitUntil(dialog, [] { return true; });
-        Pump(100);
         EXPECT_EQ(frame->currentDevice, before);
         EXPECT_EQ(frame->currentDevice->logWindow, log) << "the tool windows were rebuilt";
         EXPECT_TRUE(frame->deviceMenu->IsChecked(100));
