@@ -150,6 +150,30 @@ TEST_F(ChipChooser, TypedFilterAndEnterMakeA24LC256CurrentThatReadsItsChipAndCom
     EXPECT_EQ(Editor()->wordCount, 0x8000);
 }
 
+TEST_F(ChipChooser, AnotherChipOutsideTheFourTakesOverTheChosenChipsItem) {
+    UseBench("");
+    WriteConfig("[Main]\nDevice=24LC04\n");
+    Start();
+    ASSERT_EQ(ChosenItem(), "24LC04 checked");
+    FocusAsAWindowManagerDoes(frame);
+    ASSERT_TRUE(PumpUntil([&] { return HoldsFocus(Editor()); }));
+    RealModalDialog dialog([](wxDialog* shown) {
+        ChipChooserDialog* chooser = Chooser(shown);
+        ASSERT_NE(chooser, nullptr);
+        WaitForTheFilter(chooser);
+        EXPECT_EQ(SelectedName(chooser), "24LC04") << "the current chip is not preselected";
+        TypeFilter(chooser, "512", {"24LC512"});
+        Press(WXK_RETURN);
+    });
+    OpenWithTheKeyAndWaitUntil(dialog, [&] { return frame->currentDevice->GetName() == "24LC512"; });
+    EXPECT_EQ(ChosenItem(), "24LC512 checked");
+    EXPECT_EQ(frame->deviceMenu->GetHelpString(kChosenChipItem), "I2C serial EEPROM 524288 bits (x8)");
+    EXPECT_EQ(frame->deviceMenu->GetMenuItemCount(), 7u) << "one item for the chosen chip, not one per chip";
+    EXPECT_EQ(Editor()->wordCount, 0x10000);
+    config->Flush();
+    EXPECT_EQ(ConfigValue("/24LC04/LogVisible"), "1") << "the 24LC04 did not store its layout";
+}
+
 TEST_F(ChipChooser, EscLeavesTheChipAsItWas) {
     UseBench("");
     Start();
