@@ -14,6 +14,8 @@
 #include "ActionProgress.h"
 #include "ActionWindow.h"
 #include "BitAliasWindow.h"
+#include "ChipCatalogue.h"
+#include "ChipChooserDialog.h"
 #include "ConfigBool.h"
 #include "ConfigNumber.h"
 #include "Device.h"
@@ -54,6 +56,9 @@ enum MenuId {
     ID_SETTINGS_WINDOW = 20,
     ID_BIT_ALIAS_GRID = 21,
     ID_RESET_LAYOUT = 22,
+    ID_OTHER_CHIP = 23,
+    ID_CHOSEN_CHIP = 24,
+    ID_SEPARATOR_DEVICE = 25,
     ID_FIRST_DEVICE = 100,
     ID_DEFAULT_PROGRAMMER = 200,
     ID_FIRST_PROGRAMMER = 201,
@@ -117,14 +122,15 @@ void MainFrame::FinishStart() {
     if (started) return;
     started = true;
     const wxString remembered = config->Read("/Main/Device", wxString());
-    int selected = 0;
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (devices[i]->GetName() == remembered) {
-            selected = static_cast<int>(i);
+    // The name exactly as it was written, case included.
+    const ChipDescription* chip = &devices[0]->Chip();
+    for (const ChipDescription* row : ChipCatalogue::All()) {
+        if (remembered == row->name) {
+            chip = row;
             break;
         }
     }
-    SelectDevice(selected);
+    SelectChip(*chip);
     library->programmerSN =
         static_cast<int32_t>(ReadConfigNumber(config, "/Main/ProgrammerSN", -1, -1, INT32_MAX));
     RefreshProgrammerList();
@@ -169,6 +175,9 @@ void MainFrame::BuildMenus() {
                                     devices[i]->GetDescription());
     Bind(wxEVT_MENU, &MainFrame::OnSelectDevice, this, ID_FIRST_DEVICE,
          ID_FIRST_DEVICE + static_cast<int>(devices.size()) - 1);
+    deviceMenu->Append(Separator(deviceMenu, ID_SEPARATOR_DEVICE));
+    deviceMenu->Append(ID_OTHER_CHIP, "Other &Chip...\tCtrl+D", "Choose any supported chip from a list");
+    Bind(wxEVT_MENU, &MainFrame::OnChooseChip, this, ID_OTHER_CHIP);
     fileMenu->Append(ID_DEVICE_MENU, "&Device", deviceMenu, "Select device");
 
     programmerMenu = new wxMenu;
@@ -200,8 +209,41 @@ void MainFrame::BuildMenus() {
 }
 
 void MainFrame::SelectDevice(int i) {
-    currentDevice = devices[static_cast<std::size_t>(i)];
-    deviceMenu->Check(ID_FIRST_DEVICE + i, true);
+    MakeCurrent(devices[static_cast<std::size_t>(i)]);
+}
+
+void MainFrame::SelectChip(const ChipDescription& chip) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (&devices[i]->Chip() == &chip) {
+            SelectDevice(static_cast<int>(i));
+            return;
+        }
+    }
+    if (!otherDevice || &otherDevice->Chip() != &chip) otherDevice = std::make_unique<Device>(chip);
+    MakeCurrent(otherDevice.get());
+}
+
+void MainFrame::CheckCurrentDeviceItem() {
+    const auto four = std::find(devices.begin(), devices.end(), currentDevice);
+    if (four != devices.end()) {
+        deviceMenu->Check(ID_FIRST_DEVICE + static_cast<int>(four - devices.begin()), true);
+        if (deviceMenu->FindItem(ID_CHOSEN_CHIP)) deviceMenu->Destroy(ID_CHOSEN_CHIP);
+        return;
+    }
+    // Another chip gets a radio item of its own after the four while it is current.
+    if (wxMenuItem* chosen = deviceMenu->FindItem(ID_CHOSEN_CHIP)) {
+        chosen->SetItemLabel(currentDevice->GetName());
+        chosen->SetHelp(currentDevice->GetDescription());
+    } else {
+        deviceMenu->InsertRadioItem(devices.size(), ID_CHOSEN_CHIP, currentDevice->GetName(),
+                                    currentDevice->GetDescription());
+    }
+    deviceMenu->Check(ID_CHOSEN_CHIP, true);
+}
+
+void MainFrame::MakeCurrent(Device* device) {
+    currentDevice = device;
+    CheckCurrentDeviceItem();
     SetStatusText(currentDevice->GetName(), STATUS_DEVICE);
     currentDevice->Attach(this, config, actionMenu, windowMenu, library);
 
@@ -417,12 +459,22 @@ void MainFrame::OnRefreshProgrammers(wxCommandEvent&) {
 
 void MainFrame::OnSelectDevice(wxCommandEvent& event) {
     if (!ConfirmLeavingChanges(this, currentDevice)) {
-        const auto current = std::find(devices.begin(), devices.end(), currentDevice) - devices.begin();
-        deviceMenu->Check(ID_FIRST_DEVICE + static_cast<int>(current), true);
+        CheckCurrentDeviceItem();
         return;
     }
     DeselectDevice();
     SelectDevice(event.GetId() - ID_FIRST_DEVICE);
+}
+
+void MainFrame::OnChooseChip(wxCommandEvent&) {
+    const ChipDescription* chip = nullptr;
+    {
+        ChipChooserDialog chooser(this, ChipCatalogue::All(), &currentDevice->Chip());
+        if (chooser.ShowModal() == wxID_OK) chip = chooser.Chosen();
+    }
+    if (!chip || !ConfirmLeavingChanges(this, currentDevice)) return;
+    DeselectDevice();
+    SelectChip(*chip);
 }
 
 void MainFrame::OnSelectProgrammer(wxCommandEvent& event) {

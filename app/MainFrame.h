@@ -1,5 +1,6 @@
 // The main window of the programmer application: menus, status line, the four
-// devices, the choice of device and programmer, and the current device's tool
+// devices of the Device menu and the device of any other chip the chooser
+// gave, the choice of device and programmer, and the current device's tool
 // windows inside its client area.
 #ifndef BEXIL_MAIN_FRAME_H
 #define BEXIL_MAIN_FRAME_H
@@ -10,6 +11,7 @@
 #include "ToolParentFrame.h"
 
 class Device;
+struct ChipDescription;
 class EditMenu;
 class wxFileConfig;
 class wxMenu;
@@ -24,6 +26,9 @@ class MainFrame : public ToolParentFrame {
 
     // Makes device i current and attaches it.
     void SelectDevice(int i);
+    // Makes the chip of that catalogue row current and attaches it: one of the
+    // four devices for their rows, otherDevice for any other.
+    void SelectChip(const ChipDescription& chip);
     // Detaches the current device; it stays current until the next SelectDevice.
     void DeselectDevice();
     // Lists the connected programmers in the Programmer submenu again.
@@ -37,6 +42,8 @@ class MainFrame : public ToolParentFrame {
     wxFileConfig* config;
     ProgrammerLibrary* library;
     std::vector<Device*> devices;
+    // The device of the last chip chosen outside the four; null before one was.
+    std::unique_ptr<Device> otherDevice;
     wxMenu* deviceMenu;
     wxMenu* actionMenu;
     wxMenu* windowMenu;
@@ -54,6 +61,10 @@ class MainFrame : public ToolParentFrame {
     // Gives the keyboard to the new device's first memory window.
     void FocusFirstWindow();
     void CreateStatusLine();
+    // The current device's item checked in the Device menu: one of the four's,
+    // or for another chip an item of its own, which goes with it.
+    void CheckCurrentDeviceItem();
+    void MakeCurrent(Device* device);
 
     void OnClose(wxCloseEvent& event);
     void OnQuit(wxCommandEvent& event);
@@ -70,6 +81,7 @@ class MainFrame : public ToolParentFrame {
     void OnSaveLog(wxCommandEvent& event);
     void OnRefreshProgrammers(wxCommandEvent& event);
     void OnSelectDevice(wxCommandEvent& event);
+    void OnChooseChip(wxCommandEvent& event);
     void OnSelectProgrammer(wxCommandEvent& event);
     void OnAction(wxCommandEvent& event);
     void OnPropertyChanged(wxPropertyGridEvent& event);

@@ -56,7 +56,9 @@ TEST_F(Shell, MenusAreBuiltAsTabled) {
                 {{100, "24LC02", "I2C serial EEPROM 2048 bits (x8)", wxITEM_RADIO},
                  {101, "93LC46B", "1kbit Microwire Compatible Serial EEPROM (x16)", wxITEM_RADIO},
                  {102, "M25P80", "SPI serial FLASH 8 Mbit", wxITEM_RADIO},
-                 {103, "DS18B20", "1-wire thermometer", wxITEM_RADIO}},
+                 {103, "DS18B20", "1-wire thermometer", wxITEM_RADIO},
+                 {25, "", "", wxITEM_SEPARATOR},
+                 {23, "Other &Chip...\tCtrl+D", "Choose any supported chip from a list", wxITEM_NORMAL}},
                 "Device");
     // No box on this bench: only the fixed part.
     ExpectItems(frame->programmerMenu,
@@ -186,7 +188,8 @@ TEST_F(Shell, RemembersTheDeviceAcrossARestart) {
 
 TEST_F(Shell, AnUnknownDeviceNameFallsBackToThe24LC02) {
     UseBench("");
-    const char* names[] = {"24lc02x", "m25p80", "Device", ""};
+    // Names are taken in their case; a chip no longer in the catalogue is unknown.
+    const char* names[] = {"24lc02x", "m25p80", "Device", "", "24lc256", "24LC1025"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         WriteConfig(std::string("[Main]\nDevice=") + name + "\n");

@@ -61,6 +61,15 @@ void ClickOn(wxWindow* window, const wxPoint& point) {
     ClickAt(window->ClientToScreen(point));
 }
 
+void DoubleClickOn(wxWindow* window, const wxPoint& point) {
+    WaitUntilPlaced(window);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window->ClientToScreen(point));
+    Pump(30);
+    mouse.MouseDblClick();
+    Pump(40);
+}
+
 void ClickInTheMiddle(wxWindow* window) {
     ClickOn(window, wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
 }

@@ -17,6 +17,8 @@ void ClickAt(const wxPoint& screen);
 // A click on a point given in the window's client coordinates.
 void ClickOn(wxWindow* window, const wxPoint& point);
 void ClickInTheMiddle(wxWindow* window);
+// A double click on a point given in the window's client coordinates.
+void DoubleClickOn(wxWindow* window, const wxPoint& point);
 // A click on the high digit of a byte that the editor shows.
 void ClickByte(HexEdit* editor, int byte);
 // One notch of the mouse wheel towards the user, at the pointer.
