@@ -40,8 +40,9 @@ const std::vector<SpiFlashFacts>& SpiFlashTable() {
     // Macronix ones the MX25L8005, the D parts and the MX25L12835F. Not
     // modelled: the 32 KiB erase (0x52), Winbond's TB/SEC/CMP bits and second
     // status register, Macronix's security and configuration registers.
+    // Never destroyed: a box still powered at exit asks its chip for them.
     // clang-format off
-    static const std::vector<SpiFlashFacts> table = {
+    static const std::vector<SpiFlashFacts>& table = *new std::vector<SpiFlashFacts>{
         // name, size, RDID, RES, supply mV, page, 0xD8 and 0x20 sizes, 0x60, BP bits and the
         // BP = 1 area, READ and other clock periods (ns), PP, 0xD8, 0x20 and chip erase (us)
         {"M25P05A",      64 * KIB, {0x20, 0x20, 0x10}, 0x05, 2300, 3600, 256,  32 * KIB, 0, false, 0x0C,  32 * KIB, 50, 20, 1400,  650000,     0,   1700000},
