@@ -135,6 +135,11 @@ constexpr SpiStepTimes Bulk(int32_t typical, int32_t maximum) {
 }
 constexpr SpiStepTimes none = {};
 
+// Checked against a datasheet copy: every identification and size, the
+// M25P10-A's times, the MX25L8005's program and erase times and the M25P128's
+// page program. The other times are the datasheets' as noted from earlier
+// work and want a second look, above all the maximums and the Macronix D
+// parts' (whose revisions differ).
 // The M25P chips protect with BP1-BP0 up to 2 Mbit and BP2-BP0 above. The
 // W25Q chips' TB and SEC bits and the MX25L12835F's T/B bit (which move the
 // protected area to the bottom or to 4 KiB blocks) are left at 0 by the
