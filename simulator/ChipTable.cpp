@@ -33,16 +33,15 @@ constexpr std::size_t KIB = 1024;
 constexpr std::size_t MIB = 1024 * KIB;
 }  // namespace
 
-const std::vector<SpiFlashFacts>& SpiFlashTable() {
+SpiFlashRows SpiFlashTable() {
     // From the chips' datasheets: organisation, identification, sectors,
     // block protection, clocks and typical program and erase times. The
     // Winbond parts are the W25Q80BV and the JV/FV parts above it; the
     // Macronix ones the MX25L8005, the D parts and the MX25L12835F. Not
     // modelled: the 32 KiB erase (0x52), Winbond's TB/SEC/CMP bits and second
     // status register, Macronix's security and configuration registers.
-    // Never destroyed: a box still powered at exit asks its chip for them.
     // clang-format off
-    static const std::vector<SpiFlashFacts>& table = *new std::vector<SpiFlashFacts>{
+    static const SpiFlashFacts table[] = {
         // name, size, RDID, RES, supply mV, page, 0xD8 and 0x20 sizes, 0x60, BP bits and the
         // BP = 1 area, READ and other clock periods (ns), PP, 0xD8, 0x20 and chip erase (us)
         {"M25P05A",      64 * KIB, {0x20, 0x20, 0x10}, 0x05, 2300, 3600, 256,  32 * KIB, 0, false, 0x0C,  32 * KIB, 50, 20, 1400,  650000,     0,   1700000},
@@ -66,7 +65,7 @@ const std::vector<SpiFlashFacts>& SpiFlashTable() {
         {"MX25L12835F",  16 * MIB, {0xC2, 0x20, 0x18}, 0x17, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x3C,  64 * KIB, 20, 10,  500,  500000, 40000,  50000000},
     };
     // clang-format on
-    return table;
+    return {table, sizeof table / sizeof table[0]};
 }
 
 const SpiFlashFacts* FindSpiFlash(const std::string& name) {

@@ -49,8 +49,18 @@ const std::vector<I2CEepromFacts>& I2CEepromTable();
 // The chip of that name, in any case; null when there is none.
 const I2CEepromFacts* FindI2CEeprom(const std::string& name);
 
+// The SPI flash rows as a range over a constant array: it has no destructor,
+// so a box still powered at exit can ask its chip for them.
+struct SpiFlashRows {
+    const SpiFlashFacts* first;
+    std::size_t count;
+    const SpiFlashFacts* begin() const { return first; }
+    const SpiFlashFacts* end() const { return first + count; }
+    std::size_t size() const { return count; }
+};
+
 // Every SPI flash of the bench, maker by maker, smallest first.
-const std::vector<SpiFlashFacts>& SpiFlashTable();
+SpiFlashRows SpiFlashTable();
 // The chip of that name, in any case; null when there is none.
 const SpiFlashFacts* FindSpiFlash(const std::string& name);
 
