@@ -6,11 +6,10 @@
 #include "I2CEepromFamily.h"
 #include "MicrowireEepromSequence.h"
 #include "OneWireThermometerSequence.h"
-#include "SpiFlashSequence.h"
+#include "SpiFlashFamily.h"
 
 namespace {
 const MicrowireEepromSequence microwireEeprom;
-const SpiFlashSequence spiFlash;
 const OneWireThermometerSequence oneWireThermometer;
 
 const std::vector<ActionRow> eepromActions = {
@@ -77,48 +76,10 @@ const ChipDescription& Eeprom93LC46B() {
 }
 
 const ChipDescription& FlashM25P80() {
-    static const ChipDescription chip = [] {
-        ChipDescription row = {
-            "M25P80",
-            "SPI serial FLASH 8 Mbit",
-            "Device pinout (SO8/VFQFPN package):\n"
-            "1 ... S#\n"
-            "2 ... DQ1\n"
-            "3 ... W#\n"
-            "4 ... VSS\n"
-            "5 ... DQ0\n"
-            "6 ... C\n"
-            "7 ... HOLD#\n"
-            "8 ... VCC\n"
-            "\n"
-            "Connection to BEXIL:\n"
-            "S#     <-> P\n"
-            "VCC    <-> VDD\n"
-            "VSS    <-> GND\n"
-            "DQ0    <-> D\n"
-            "C      <-> C\n"
-            "DQ1    <-> I\n"
-            "W#     <-> VDD\n"
-            "HOLD#  <-> VDD\n",
-            {{1, 1048576}},
-            {{"Read", "&Read\tF6", ActionKind::Read},
-             {"Write", "&Write\tF5", ActionKind::Write},
-             {"Verify", "&Verify\tF7", ActionKind::Verify},
-             {"Erase", "&Erase", ActionKind::Erase}},
-            1,
-            {verifyAfterWrite},
-            {{0, 0, 0, 8, "first byte"},
-             {0, 1, 0, 8, "second byte"},
-             {0, 2, 7, 1, "bit 7 of third byte"},
-             {0, 1048575, 0, 8, "last byte"}},
-            &spiFlash,
-            ChipBus::Spi,
-        };
-        row.spi.jedecId = 0x202014;
-        row.family = "25-series SPI flash";
-        return row;
-    }();
-    return chip;
+    for (const ChipDescription& row : SpiFlashFamily::Rows())
+        if (std::string(row.name) == "M25P80") return row;
+    // The family always holds the M25P80.
+    std::abort();
 }
 
 const ChipDescription& ThermometerDS18B20() {
@@ -170,7 +131,9 @@ const std::vector<const ChipDescription*>& All() {
     static const std::vector<const ChipDescription*> rows = [] {
         std::vector<const ChipDescription*> all;
         for (const ChipDescription& row : I2CEepromFamily::Rows()) all.push_back(&row);
-        all.insert(all.end(), {&Eeprom93LC46B(), &FlashM25P80(), &ThermometerDS18B20()});
+        all.push_back(&Eeprom93LC46B());
+        for (const ChipDescription& row : SpiFlashFamily::Rows()) all.push_back(&row);
+        all.push_back(&ThermometerDS18B20());
         return all;
     }();
     return rows;

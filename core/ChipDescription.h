@@ -54,11 +54,38 @@ struct I2cGeometry {
     int32_t writeCycleMaximumMicroseconds = 0;
 };
 
-// How a 25-series SPI flash answers Read Identification (0x9F): manufacturer,
-// memory type and capacity bytes as 0xMMTTCC (0x202014 for the M25P80). The
-// flash family adds its page, sector and timing facts here.
+// A self-timed step of a 25-series SPI flash (page program, erase): its
+// typical and maximum time, and how often the programmer reads the status
+// register while it waits.
+struct SpiStepTimes {
+    int32_t typicalMicroseconds = 0;
+    int32_t maximumMicroseconds = 0;
+    int32_t pollMicroseconds = 0;
+};
+
+// How a 25-series SPI flash is driven. Read Identification (0x9F) answers
+// manufacturer, memory type and capacity as 0xMMTTCC (0x202014 for the
+// M25P80). Page Program (0x02) takes up to a page; the sector erase opcode
+// (0xD8) clears one sector, and where the chip has one, the small-sector
+// opcode (0x20) clears a smaller one (smallSectorSize 0: none). Block-protect
+// bits under blockProtectMask protect, counted from their lowest bit, the top
+// smallestProtectedBytes for the value 1, doubling with each step up to the
+// whole chip.
 struct SpiFlashGeometry {
     uint32_t jedecId = 0;
+    int addressBytes = 3;
+    int pageSize = 256;
+    int sectorSize = 65536;
+    uint8_t sectorEraseOpcode = 0xD8;
+    int smallSectorSize = 0;
+    uint8_t smallSectorEraseOpcode = 0x20;
+    uint8_t blockProtectMask = 0x1C;
+    uint32_t smallestProtectedBytes = 65536;
+    int32_t fastestReadKilohertz = 20000;  // READ (0x03), not the faster FAST_READ
+    SpiStepTimes pageProgram;
+    SpiStepTimes sectorErase;
+    SpiStepTimes smallSectorErase;
+    SpiStepTimes bulkErase;
 };
 
 // The family code a 1-Wire chip's Read ROM answers first (0x28: DS18B20).

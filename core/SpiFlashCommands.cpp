@@ -9,11 +9,10 @@ namespace {
 constexpr int32_t chipSelectOn = 0x200;
 constexpr int32_t chipSelectOff = 0x300;
 constexpr int32_t dataInputPin = 2;  // DQ1 on pin I
-constexpr uint32_t chipSize = 1048576;
-constexpr uint32_t sectorSize = 65536;
 }  // namespace
 
-SpiFlashCommands::SpiFlashCommands(ProgrammerSession& programmerSession) : session(programmerSession) {}
+SpiFlashCommands::SpiFlashCommands(ProgrammerSession& programmerSession, int chipAddressBytes)
+    : session(programmerSession), addressBytes(chipAddressBytes) {}
 
 void SpiFlashCommands::Send(const std::vector<uint8_t>& bytes) {
     ProgrammerLibrary& library = session.Library();
@@ -68,15 +67,23 @@ bool SpiFlashCommands::Collect(std::vector<uint8_t>& bytes) {
     return good && static_cast<int>(bytes.size()) == wantedBytes;
 }
 
-uint32_t SpiFlashCommands::FirstProtectedAddress(uint8_t status) {
-    const int protectBits = (status & statusBlockProtect) >> 2;
+uint32_t SpiFlashCommands::FirstProtectedAddress(uint8_t status, const SpiFlashGeometry& geometry,
+                                                 uint32_t chipSize) {
+    const uint8_t mask = geometry.blockProtectMask;
+    if (mask == 0) return chipSize;
+    int lowestBit = 0;
+    while (!((mask >> lowestBit) & 1)) ++lowestBit;
+    const int protectBits = (status & mask) >> lowestBit;
     if (protectBits == 0) return chipSize;
-    if (protectBits >= 5) return 0;
-    // BP = 1 protects the top sector, each step up doubles the area.
-    return chipSize - (sectorSize << (protectBits - 1));
+    // 1 protects the top area, each step up doubles it until it is the whole chip.
+    uint64_t area = geometry.smallestProtectedBytes;
+    for (int step = 1; step < protectBits && area < chipSize; ++step) area *= 2;
+    return area >= chipSize ? 0 : chipSize - static_cast<uint32_t>(area);
 }
 
-std::vector<uint8_t> SpiFlashCommands::WithAddress(uint8_t instruction, uint32_t address) {
-    return {instruction, static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 8),
-            static_cast<uint8_t>(address)};
+std::vector<uint8_t> SpiFlashCommands::WithAddress(uint8_t instruction, uint32_t address) const {
+    std::vector<uint8_t> bytes = {instruction};
+    for (int shift = 8 * (addressBytes - 1); shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(address >> shift));
+    return bytes;
 }

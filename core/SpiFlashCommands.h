@@ -1,4 +1,4 @@
-// The M25P80's instructions as frames on the box's shift engine, with the
+// A 25-series SPI flash's instructions as frames on the box's shift engine, with the
 // box's pin and shift answers switched off: S# low, the instruction and its
 // bytes most significant bit first, the bytes read back, S# high. Frames are
 // queued; a read collects the answers of every frame queued before it.
@@ -8,15 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "ChipDescription.h"
+
 class ProgrammerSession;
 
 class SpiFlashCommands {
   public:
     static constexpr uint8_t statusBusy = 0x01;          // WIP
     static constexpr uint8_t statusWriteEnabled = 0x02;  // WEL
-    static constexpr uint8_t statusBlockProtect = 0x1C;  // BP2-BP0
 
-    explicit SpiFlashCommands(ProgrammerSession& session);
+    // Every chip up to 16 MiB takes three address bytes.
+    explicit SpiFlashCommands(ProgrammerSession& session, int addressBytes = 3);
 
     // An instruction with its address and data bytes, nothing read back.
     void Send(const std::vector<uint8_t>& bytes);
@@ -29,20 +31,25 @@ class SpiFlashCommands {
     void WriteEnable() { Send({0x06}); }
     void ReadStatus() { SendAndRead({0x05}, 1); }
     void ReadIdentification() { SendAndRead({0x9F}, 3); }
-    void SectorErase(uint32_t address) { Send(WithAddress(0xD8, address)); }
+    // The 64 KiB sector erase (0xD8).
+    void SectorErase(uint32_t address) { Erase(0xD8, address); }
+    // The erase of that opcode of the sector (or small sector) at address.
+    void Erase(uint8_t opcode, uint32_t address) { Send(WithAddress(opcode, address)); }
     void BulkErase() { Send({0xC7}); }
-    // The 256 bytes of a page, sent in one shift command.
+    // The bytes of one page, sent in one shift command.
     void PageProgram(uint32_t address, const std::vector<uint8_t>& page);
     void Delay(int32_t microseconds);
 
-    // The first address BP2-BP0 protect in a status value; the chip's size
-    // when nothing is protected.
-    static uint32_t FirstProtectedAddress(uint8_t status);
+    // The first address the block-protect bits of a status value protect on
+    // this chip; chipSize when nothing is protected.
+    static uint32_t FirstProtectedAddress(uint8_t status, const SpiFlashGeometry& geometry,
+                                          uint32_t chipSize);
 
   private:
-    static std::vector<uint8_t> WithAddress(uint8_t instruction, uint32_t address);
+    std::vector<uint8_t> WithAddress(uint8_t instruction, uint32_t address) const;
 
     ProgrammerSession& session;
+    int addressBytes;
     int pendingBytes = 0;        // bytes read back by the queued frames
     int pendingShiftWrites = 0;  // answers of whole-buffer shift commands
 };

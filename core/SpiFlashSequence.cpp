@@ -12,15 +12,14 @@
 #include "SpiFlashCommands.h"
 
 namespace {
-constexpr int chipSize = 1048576;
-constexpr int sectorSize = 65536;
-constexpr int pageSize = 256;
 // At most this many answers wait in the library at any time.
 constexpr int blockSize = 16384;
 constexpr int32_t largestShiftIn = 512;
 constexpr int32_t ledActive = 5;
 constexpr int32_t ledOff = 0;
-constexpr int32_t shiftSpeed = 2;    // 20 MHz, the chip's fastest READ clock
+// The box's shift clock for each speed code, fastest first.
+constexpr std::array<int32_t, 16> shiftKilohertz = {40000, 25000, 20000, 12500, 10000, 6250, 5000, 4000,
+                                                    3125,  2500,  2000,  1250,  1000,  500,  200,  100};
 constexpr int32_t pinsIdle = 0x30A;  // D and C low, S# high
 constexpr int32_t chipSelectOn = 0x200;
 constexpr int32_t chipSelectOff = 0x300;
@@ -28,7 +27,6 @@ constexpr int32_t powerUpMicroseconds = 100;
 constexpr int32_t pinSettleMicroseconds = 1;
 constexpr uint8_t readDataBytes = 0x03;
 constexpr int32_t dataInputPin = 2;  // DQ1 on pin I
-constexpr std::array<uint8_t, 3> identification = {0x20, 0x20, 0x14};
 
 // How long a self-timed step of the chip takes: the first status read comes
 // after the typical time (or one polling pause, to show progress on a long
@@ -38,23 +36,46 @@ struct StepTimes {
     int32_t pause;
     int32_t maximum;
 };
-constexpr StepTimes pageProgramTimes = {640, 100, 5000};
-constexpr StepTimes sectorEraseTimes = {600000, 20000, 3000000};
-constexpr StepTimes bulkEraseTimes = {100000, 100000, 20000000};
-constexpr int32_t bulkEraseTypical = 8000000;
+
+StepTimes AfterTypical(const SpiStepTimes& times) {
+    return {times.typicalMicroseconds, times.pollMicroseconds, times.maximumMicroseconds};
+}
+
+StepTimes PollingFromTheStart(const SpiStepTimes& times) {
+    return {times.pollMicroseconds, times.pollMicroseconds, times.maximumMicroseconds};
+}
+
+// One erase the write needs: where, how much, with which opcode.
+struct EraseStep {
+    uint32_t address;
+    int size;
+    uint8_t opcode;
+    StepTimes times;
+};
+
+int ChipSize(const ChipDescription& chip) {
+    return chip.memories.front().wordCount;
+}
+
+// The fastest speed code whose clock the chip's READ allows.
+int32_t ShiftSpeed(const SpiFlashGeometry& geometry) {
+    for (std::size_t code = 0; code < shiftKilohertz.size(); ++code)
+        if (shiftKilohertz[code] <= geometry.fastestReadKilohertz) return static_cast<int32_t>(code);
+    return static_cast<int32_t>(shiftKilohertz.size() - 1);
+}
 
 enum class ReadEnd { DONE, NO_ANSWER, NOT_DATA, CANCELLED };
 
 // GPIO answers off, LED on, the chip powered, the pins idle; whether the
 // supply came up.
-bool SwitchOn(ProgrammerSession& session) {
+bool SwitchOn(ProgrammerSession& session, const ChipDescription& chip) {
     ProgrammerLibrary& library = session.Library();
     library.QSetGPIOAnswer(0);
     session.LogAnswer("SetGPIOAnswer");
     library.QSetActiveLED(ledActive);
     session.LogAnswer("SetActiveLED");
     const bool powered = session.PowerOn(defaultSupplyMillivolts);
-    library.QSetShiftSpeed(shiftSpeed);
+    library.QSetShiftSpeed(ShiftSpeed(chip.spi));
     library.QSetPins(pinsIdle);
     library.QDelay(powerUpMicroseconds);
     return powered;
@@ -72,30 +93,35 @@ void Fail(ProgrammerSession& session, const wxString& text) {
     session.NoteProblem(text.Left(1).Lower() + text.Mid(1));
 }
 
-// The chip must answer 20 20 14 to Read Identification before anything else
-// is sent to it.
-bool Identified(ProgrammerSession& session, SpiFlashCommands& commands) {
+// The chip must answer its row's identification (20 20 14 for the M25P80)
+// to Read Identification before anything else is sent to it.
+bool Identified(ProgrammerSession& session, SpiFlashCommands& commands, const ChipDescription& chip) {
+    const uint32_t id = chip.spi.jedecId;
+    const std::array<uint8_t, 3> identification = {static_cast<uint8_t>(id >> 16),
+                                                   static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
     commands.ReadIdentification();
     std::vector<uint8_t> answered;
     if (!commands.Collect(answered) || answered.size() != identification.size()) {
-        Fail(session, "No M25P80 found: the box did not answer the identification");
+        Fail(session, wxString::Format("No %s found: the box did not answer the identification", chip.name));
         return false;
     }
     if (std::equal(answered.begin(), answered.end(), identification.begin())) return true;
-    Fail(session, wxString::Format("No M25P80 found: identification %02X %02X %02X", answered[0], answered[1],
-                                   answered[2]));
+    Fail(session, wxString::Format("No %s found: identification %02X %02X %02X", chip.name, answered[0],
+                                   answered[1], answered[2]));
     return false;
 }
 
 // The whole chip with READ DATA BYTES from address 0, in blocks; `bytes` is
 // filled only when every answer is the chip's data.
-ReadEnd ReadChip(ProgrammerSession& session, const wxString& task, std::vector<uint8_t>& bytes) {
+ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const wxString& task,
+                 std::vector<uint8_t>& bytes) {
+    const int chipSize = ChipSize(chip);
     ProgrammerLibrary& library = session.Library();
     library.QSetPins(chipSelectOn);
     library.QDelay(pinSettleMicroseconds);
     // READ from address 0; the shift engine sends the least significant bit first.
     library.QShiftByte(ReverseBits(readDataBytes), 0);
-    for (int i = 0; i < 3; ++i) library.QShiftByte(0, 0);
+    for (int i = 0; i < chip.spi.addressBytes; ++i) library.QShiftByte(0, 0);
     session.Log(wxString::Format("Reading %d bytes ...", chipSize));
 
     // The whole chip is kept until the last block came, so a failure leaves the
@@ -184,27 +210,27 @@ bool SelfTimedStep(ProgrammerSession& session, SpiFlashCommands& commands, const
 
 // The status register before a write or erase; false (logged) when the box
 // did not answer or the block-protect bits cover an address below `end`.
-bool Unprotected(ProgrammerSession& session, SpiFlashCommands& commands, uint32_t firstTouched,
-                 uint32_t end) {
+bool Unprotected(ProgrammerSession& session, SpiFlashCommands& commands, const ChipDescription& chip,
+                 uint32_t firstTouched, uint32_t end) {
     commands.ReadStatus();
     std::vector<uint8_t> status;
     if (!commands.Collect(status)) {
         Fail(session, "Reading the status register: the box stopped answering");
         return false;
     }
-    const uint32_t protectedFrom = SpiFlashCommands::FirstProtectedAddress(status[0]);
+    const uint32_t protectedFrom =
+        SpiFlashCommands::FirstProtectedAddress(status[0], chip.spi, static_cast<uint32_t>(ChipSize(chip)));
     if (firstTouched >= end || protectedFrom >= end) return true;
-    Fail(session,
-         wxString::Format("The M25P80 is write-protected from address 0x%06X (status register 0x%02X)",
-                          protectedFrom, status[0]));
+    Fail(session, wxString::Format("The %s is write-protected from address 0x%06X (status register 0x%02X)",
+                                   chip.name, protectedFrom, status[0]));
     return false;
 }
 
 // The image to program: the user's bytes where a file gave them, the chip's
 // own bytes elsewhere, so that uncovered bytes stay as they are.
 std::vector<uint8_t> ImageBytes(const DeviceModel& device, const std::vector<uint8_t>& chip) {
-    std::vector<uint8_t> image(chipSize);
-    for (int i = 0; i < chipSize; ++i) {
+    std::vector<uint8_t> image(chip.size());
+    for (std::size_t i = 0; i < chip.size(); ++i) {
         const std::size_t slot = device.SlotOffset(0, i);
         image[i] = device.Covers(slot, 1) ? device.data[slot] : chip[i];
     }
@@ -224,66 +250,123 @@ bool Blank(ProgrammerSession& session, const std::vector<uint8_t>& chip) {
     return false;
 }
 
-bool SectorNeedsErase(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, int sector) {
-    const int start = sector * sectorSize;
-    for (int i = start; i < start + sectorSize; ++i)
-        if (image[i] & ~chip[i]) return true;  // a bit that must go from 0 to 1
+// Whether a bit of [start, start + size) must go from 0 to 1.
+bool NeedsErase(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, uint32_t start,
+                int size) {
+    for (uint32_t i = start; i < start + static_cast<uint32_t>(size); ++i)
+        if (image[i] & ~chip[i]) return true;
     return false;
 }
 
-bool PageDiffers(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, int page) {
-    const int start = page * pageSize;
+bool PageDiffers(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, uint32_t start,
+                 int pageSize) {
     return !std::equal(chip.begin() + start, chip.begin() + start + pageSize, image.begin() + start);
 }
 
+// Pages of [start, start + size) that differ from the image once `erased`
+// small sectors of it read 0xFF (all of them when erased is empty).
+int PagesToProgram(const std::vector<uint8_t>& chip, const std::vector<uint8_t>& image, uint32_t start,
+                   int size, int smallSize, const std::vector<bool>& erased, int pageSize) {
+    const std::vector<uint8_t> blank(static_cast<std::size_t>(pageSize), 0xFF);
+    int pages = 0;
+    for (uint32_t page = start; page < start + static_cast<uint32_t>(size); page += pageSize) {
+        const bool wiped = erased.empty() || erased[(page - start) / static_cast<uint32_t>(smallSize)];
+        if (wiped ? !std::equal(blank.begin(), blank.end(), image.begin() + page)
+                  : PageDiffers(chip, image, page, pageSize))
+            ++pages;
+    }
+    return pages;
+}
+
+// The erases of one sector that needs one: the whole sector, or on a chip
+// with small sectors only those that need it, when that takes less time with
+// the page programs that follow.
+void PlanSector(const SpiFlashGeometry& geometry, const std::vector<uint8_t>& chip,
+                const std::vector<uint8_t>& image, uint32_t start, std::vector<EraseStep>& steps) {
+    const EraseStep whole = {start, geometry.sectorSize, geometry.sectorEraseOpcode,
+                             AfterTypical(geometry.sectorErase)};
+    const int smallSize = geometry.smallSectorSize;
+    if (smallSize <= 0 || smallSize >= geometry.sectorSize) return steps.push_back(whole);
+    std::vector<bool> needed(static_cast<std::size_t>(geometry.sectorSize / smallSize));
+    int count = 0;
+    for (std::size_t i = 0; i < needed.size(); ++i) {
+        needed[i] = NeedsErase(chip, image, start + static_cast<uint32_t>(i * smallSize), smallSize);
+        count += needed[i] ? 1 : 0;
+    }
+    const int64_t pageTime = geometry.pageProgram.typicalMicroseconds;
+    const int64_t bySmall = int64_t{count} * geometry.smallSectorErase.typicalMicroseconds +
+                            pageTime * PagesToProgram(chip, image, start, geometry.sectorSize, smallSize,
+                                                      needed, geometry.pageSize);
+    const int64_t byWhole =
+        geometry.sectorErase.typicalMicroseconds +
+        pageTime * PagesToProgram(chip, image, start, geometry.sectorSize, smallSize, {}, geometry.pageSize);
+    if (count == static_cast<int>(needed.size()) || bySmall > byWhole) return steps.push_back(whole);
+    for (std::size_t i = 0; i < needed.size(); ++i)
+        if (needed[i])
+            steps.push_back({start + static_cast<uint32_t>(i * smallSize), smallSize,
+                             geometry.smallSectorEraseOpcode, AfterTypical(geometry.smallSectorErase)});
+}
+
 // The erases and page programs a write needs, from what the chip holds.
-bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std::vector<uint8_t>& chip,
-                     const std::vector<uint8_t>& image) {
-    std::vector<int> sectors;
-    for (int s = 0; s < chipSize / sectorSize; ++s)
-        if (SectorNeedsErase(chip, image, s)) sectors.push_back(s);
+bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, const ChipDescription& row,
+                     std::vector<uint8_t>& chip, const std::vector<uint8_t>& image) {
+    const SpiFlashGeometry& geometry = row.spi;
+    const uint32_t chipSize = static_cast<uint32_t>(chip.size());
+    const int sectorSize = geometry.sectorSize;
+    const int pageSize = geometry.pageSize;
+    std::vector<EraseStep> sectors;
+    for (uint32_t start = 0; start < chipSize; start += static_cast<uint32_t>(sectorSize))
+        if (NeedsErase(chip, image, start, sectorSize)) PlanSector(geometry, chip, image, start, sectors);
     std::vector<uint8_t> erased = chip;
-    for (int s : sectors) std::fill_n(erased.begin() + s * sectorSize, sectorSize, 0xFF);
-    std::vector<int> pages;
-    for (int p = 0; p < chipSize / pageSize; ++p)
-        if (PageDiffers(erased, image, p)) pages.push_back(p);
-    const uint32_t firstTouched = std::min(sectors.empty() ? chipSize : sectors.front() * sectorSize,
-                                           pages.empty() ? chipSize : pages.front() * pageSize);
-    const uint32_t lastTouched = std::max(sectors.empty() ? 0 : (sectors.back() + 1) * sectorSize,
-                                          pages.empty() ? 0 : (pages.back() + 1) * pageSize);
+    std::size_t erasedBytes = 0;
+    for (const EraseStep& step : sectors) {
+        std::fill_n(erased.begin() + step.address, step.size, 0xFF);
+        erasedBytes += static_cast<std::size_t>(step.size);
+    }
+    std::vector<uint32_t> pages;
+    for (uint32_t start = 0; start < chipSize; start += static_cast<uint32_t>(pageSize))
+        if (PageDiffers(erased, image, start, pageSize)) pages.push_back(start);
+    const uint32_t firstTouched = std::min(sectors.empty() ? chipSize : sectors.front().address,
+                                           pages.empty() ? chipSize : pages.front());
+    const uint32_t lastTouched =
+        std::max(sectors.empty() ? 0 : sectors.back().address + static_cast<uint32_t>(sectors.back().size),
+                 pages.empty() ? 0 : pages.back() + static_cast<uint32_t>(pageSize));
     // Only the highest address touched counts: the protected area is the top of the chip.
-    if (!Unprotected(session, commands, firstTouched, lastTouched)) return false;
+    if (!Unprotected(session, commands, row, firstTouched, lastTouched)) return false;
 
     bool good = true;
     if (!sectors.empty()) {
         session.Log(wxString::Format("Erasing %d sectors ...", static_cast<int>(sectors.size())));
-        session.Progress().Begin("Erasing", sectors.size() * sectorSize);
+        session.Progress().Begin("Erasing", erasedBytes);
+        std::size_t done = 0;
         for (std::size_t i = 0; i < sectors.size() && good; ++i) {
             session.CountWork(i, sectors.size(), "sectors", "erased", i > 0);
             if (session.StopNow()) break;
-            const uint32_t address = static_cast<uint32_t>(sectors[i]) * sectorSize;
+            const EraseStep& step = sectors[i];
             session.TouchWork();
             good = SelfTimedStep(
-                session, commands, wxString::Format("Sector erase at 0x%06X", address), sectorEraseTimes,
-                [&] { commands.SectorErase(address); }, [](int32_t) {});
-            if (good) session.Progress().Advance((i + 1) * sectorSize);
+                session, commands, wxString::Format("Sector erase at 0x%06X", step.address), step.times,
+                [&] { commands.Erase(step.opcode, step.address); }, [](int32_t) {});
+            done += static_cast<std::size_t>(step.size);
+            if (good) session.Progress().Advance(done);
         }
         session.Progress().End();
     }
     if (good && !pages.empty() && !session.StopNow()) {
         session.Log(wxString::Format("Programming %d pages ...", static_cast<int>(pages.size())));
-        session.Progress().Begin("Writing", pages.size() * pageSize);
-        std::vector<uint8_t> page(pageSize);
+        session.Progress().Begin("Writing", pages.size() * static_cast<std::size_t>(pageSize));
+        std::vector<uint8_t> page(static_cast<std::size_t>(pageSize));
+        const StepTimes pageProgramTimes = AfterTypical(geometry.pageProgram);
         for (std::size_t i = 0; i < pages.size() && good; ++i) {
             session.CountWork(i, pages.size(), "pages", "programmed", i > 0 || !sectors.empty());
             if (session.StopNow()) break;
-            const uint32_t address = static_cast<uint32_t>(pages[i]) * pageSize;
+            const uint32_t address = pages[i];
             std::copy_n(image.begin() + address, pageSize, page.begin());
             session.TouchWork();
             good = SelfTimedStep(
                 session, commands, wxString::Format("Page program at 0x%06X", address), pageProgramTimes,
                 [&] { commands.PageProgram(address, page); }, [](int32_t) {});
-            if (good) session.Progress().Advance((i + 1) * pageSize);
+            if (good) session.Progress().Advance((i + 1) * static_cast<std::size_t>(pageSize));
         }
         if (good && !session.Cancelled())
             session.CountWork(pages.size(), pages.size(), "pages", "programmed");
@@ -294,16 +377,17 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, std
 }  // namespace
 
 bool SpiFlashSequence::WriteOpened(ProgrammerSession& session, DeviceModel& device) const {
-    SpiFlashCommands commands(session);
-    const bool powered = SwitchOn(session);
+    const ChipDescription& row = device.Chip();
+    SpiFlashCommands commands(session, row.spi.addressBytes);
+    const bool powered = SwitchOn(session, row);
     bool written = false;
-    if (Identified(session, commands) && powered) {
+    if (Identified(session, commands, row) && powered) {
         std::vector<uint8_t> chip;
         // Until the first erase or page program, the chip is as it was.
         session.CountWork(0, 1, "pages", "programmed");
-        const ReadEnd read = ReadChip(session, "Reading", chip);
+        const ReadEnd read = ReadChip(session, row, "Reading", chip);
         if (read == ReadEnd::DONE)
-            written = EraseAndProgram(session, commands, chip, ImageBytes(device, chip));
+            written = EraseAndProgram(session, commands, row, chip, ImageBytes(device, chip));
         else if (read != ReadEnd::CANCELLED)
             session.Log("Data read failed");
     }
@@ -313,38 +397,43 @@ bool SpiFlashSequence::WriteOpened(ProgrammerSession& session, DeviceModel& devi
 
 bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& device,
                                   std::vector<unsigned char>& target) const {
-    SpiFlashCommands commands(session);
-    const bool powered = SwitchOn(session);
-    const bool found = Identified(session, commands);
+    const ChipDescription& row = device.Chip();
+    SpiFlashCommands commands(session, row.spi.addressBytes);
+    const bool powered = SwitchOn(session, row);
+    const bool found = Identified(session, commands, row);
     std::vector<uint8_t> chip;
     const ReadEnd read =
-        found ? ReadChip(session, &target == &device.verifyData ? "Verifying" : "Reading", chip)
+        found ? ReadChip(session, row, &target == &device.verifyData ? "Verifying" : "Reading", chip)
               : ReadEnd::NOT_DATA;
     SwitchOffLed(session);
     const bool trusted = powered && read == ReadEnd::DONE;
     if (trusted) {
-        for (int i = 0; i < chipSize; ++i) target[device.SlotOffset(0, i)] = chip[i];
+        for (std::size_t i = 0; i < chip.size(); ++i)
+            target[device.SlotOffset(0, static_cast<int>(i))] = chip[i];
     } else if (found && read != ReadEnd::CANCELLED) {
         session.Log("Data read failed");
     }
     return session.RestoreAnswersAndClose() && trusted;
 }
 
-bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) const {
-    SpiFlashCommands commands(session);
+bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel& device) const {
+    const ChipDescription& row = device.Chip();
+    const int chipSize = ChipSize(row);
+    const SpiStepTimes& bulkErase = row.spi.bulkErase;
+    SpiFlashCommands commands(session, row.spi.addressBytes);
     bool erased = false;
-    if (SwitchOn(session) && Identified(session, commands) && Unprotected(session, commands, 0, chipSize) &&
-        !session.StopNow()) {
+    if (SwitchOn(session, row) && Identified(session, commands, row) &&
+        Unprotected(session, commands, row, 0, static_cast<uint32_t>(chipSize)) && !session.StopNow()) {
         session.Log("Erasing the whole chip ...");
         session.Progress().Begin("Erasing", chipSize);
         // The chip erases on its own once started: progress is the time
         // waited against the typical time.
         session.CountWork(0, 0, {}, "erased", true);
         erased = SelfTimedStep(
-            session, commands, "Bulk erase", bulkEraseTimes, [&] { commands.BulkErase(); },
+            session, commands, "Bulk erase", PollingFromTheStart(bulkErase), [&] { commands.BulkErase(); },
             [&](int32_t waited) {
-                session.Progress().Advance(static_cast<std::size_t>(
-                    std::min<int64_t>(chipSize - 1, int64_t{chipSize} * waited / bulkEraseTypical)));
+                session.Progress().Advance(static_cast<std::size_t>(std::min<int64_t>(
+                    chipSize - 1, int64_t{chipSize} * waited / bulkErase.typicalMicroseconds)));
             });
         if (erased) session.Progress().Advance(chipSize);
         session.Progress().End();
@@ -352,7 +441,7 @@ bool SpiFlashSequence::EraseOpened(ProgrammerSession& session, DeviceModel&) con
         // The chip's word that it erased: every byte reads 0xFF.
         std::vector<uint8_t> chip;
         if (erased) {
-            const ReadEnd read = ReadChip(session, "Checking", chip);
+            const ReadEnd read = ReadChip(session, row, "Checking", chip);
             erased = read == ReadEnd::DONE && Blank(session, chip);
             if (read != ReadEnd::DONE && read != ReadEnd::CANCELLED) session.Log("Data read failed");
         }

@@ -1,9 +1,11 @@
-// The M25P80 on the box's shift engine (S# = P, DQ0 = D, C = C, DQ1 = I).
-// Every action first checks the chip's identification. Read takes the whole
-// 1 MiB with READ DATA BYTES from address 0; Write erases only the 64 KiB
-// sectors where a bit must go from 0 to 1 and programs only the 256-byte
-// pages that differ; Erase is a bulk erase. Program and erase steps poll the
-// status register and give up at the datasheet's maximum times.
+// A 25-series SPI flash on the box's shift engine (S# = P, DQ0 = D, C = C,
+// DQ1 = I), every chip fact from its row. Every action first checks the
+// chip's identification. Read takes the whole chip with READ DATA BYTES from
+// address 0; Write erases only the sectors where a bit must go from 0 to 1
+// (by small sectors where the chip has them and that costs less time) and
+// programs only the pages that differ; Erase is a bulk erase. Program and
+// erase steps poll the status register and give up at the datasheet's
+// maximum times.
 #ifndef BEXIL_SPI_FLASH_SEQUENCE_H
 #define BEXIL_SPI_FLASH_SEQUENCE_H
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -35,6 +36,14 @@ bool ParseLong(const std::string& text, long minimum, long maximum, long& value,
     if (errno != 0 || *end != '\0' || parsed < minimum || parsed > maximum) return false;
     value = parsed;
     return true;
+}
+
+constexpr uint8_t SRWD_BIT = 0x80;
+
+std::string HexByte(uint8_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
 }
 
 bool ParseBool(const std::string& text, bool& value) {
@@ -154,12 +163,19 @@ class Parser {
             return problem = "temperature and parasite apply to a DS18B20 only", false;
         }
         if (seenKeys_.count("write_protect") && chip.kind != ChipKind::I2C_EEPROM &&
-            chip.kind != ChipKind::FLASH_M25P80) {
-            return problem = "write_protect applies to a 24LC I2C EEPROM or an M25P80 only", false;
+            chip.kind != ChipKind::SPI_FLASH) {
+            return problem = "write_protect applies to a 24LC I2C EEPROM or an SPI flash only", false;
         }
         if (seenKeys_.count("status_register") + seenKeys_.count("erase_cycle_us") &&
-            chip.kind != ChipKind::FLASH_M25P80) {
-            return problem = "status_register and erase_cycle_us apply to an M25P80 only", false;
+            chip.kind != ChipKind::SPI_FLASH) {
+            return problem = "status_register and erase_cycle_us apply to an SPI flash only", false;
+        }
+        if (chip.kind == ChipKind::SPI_FLASH &&
+            (chip.statusRegister & ~(SRWD_BIT | chip.spiFlash->protectBits)) != 0) {
+            return problem = std::string("status_register sets a bit the ") + ChipName(chip) +
+                             " cannot keep: it has SRWD (0x80) and block-protect bits " +
+                             HexByte(chip.spiFlash->protectBits),
+                   false;
         }
         return true;
     }
@@ -257,9 +273,9 @@ class Parser {
             }
             chip.eraseCycleMicroseconds = number;
         } else if (key == "status_register") {
-            if (!ParseLong(value, 0, 255, number) || (number & ~0x9CL) != 0) {
+            if (!ParseLong(value, 0, 255, number) || (number & ~0xBCL) != 0) {
                 return problem =
-                           "status_register must be 0 to 0x9C with only SRWD (0x80) and BP2-BP0 (0x1C) set",
+                           "status_register must be 0 to 0xBC with only SRWD (0x80) and BP3-BP0 (0x3C) set",
                        false;
             }
             chip.statusRegister = static_cast<uint8_t>(number);

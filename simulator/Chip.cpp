@@ -5,17 +5,15 @@
 namespace sim {
 
 namespace {
-constexpr ChipKind otherKinds[] = {ChipKind::EEPROM_93LC46B, ChipKind::FLASH_M25P80,
-                                   ChipKind::THERMOMETER_DS18B20, ChipKind::NONE};
+constexpr ChipKind otherKinds[] = {ChipKind::EEPROM_93LC46B, ChipKind::THERMOMETER_DS18B20, ChipKind::NONE};
 
 const char* KindName(ChipKind kind) {
     switch (kind) {
         case ChipKind::EEPROM_93LC46B:
             return "93LC46B";
-        case ChipKind::FLASH_M25P80:
-            return "M25P80";
         case ChipKind::THERMOMETER_DS18B20:
             return "DS18B20";
+        case ChipKind::SPI_FLASH:
         case ChipKind::I2C_EEPROM:
         case ChipKind::NONE:
             break;
@@ -28,12 +26,20 @@ bool ChooseChip(const std::string& name, ChipOptions& options) {
     if (const I2CEepromFacts* facts = FindI2CEeprom(name)) {
         options.kind = ChipKind::I2C_EEPROM;
         options.i2cEeprom = facts;
+        options.spiFlash = nullptr;
+        return true;
+    }
+    if (const SpiFlashFacts* facts = FindSpiFlash(name)) {
+        options.kind = ChipKind::SPI_FLASH;
+        options.i2cEeprom = nullptr;
+        options.spiFlash = facts;
         return true;
     }
     for (ChipKind kind : otherKinds) {
         if (strcasecmp(name.c_str(), KindName(kind)) != 0) continue;
         options.kind = kind;
         options.i2cEeprom = nullptr;
+        options.spiFlash = nullptr;
         return true;
     }
     return false;
@@ -42,12 +48,16 @@ bool ChooseChip(const std::string& name, ChipOptions& options) {
 std::vector<std::string> ChipNames() {
     std::vector<std::string> names;
     for (const I2CEepromFacts& facts : I2CEepromTable()) names.emplace_back(facts.name);
-    for (ChipKind kind : otherKinds) names.emplace_back(KindName(kind));
+    names.emplace_back(KindName(ChipKind::EEPROM_93LC46B));
+    for (const SpiFlashFacts& facts : SpiFlashTable()) names.emplace_back(facts.name);
+    for (ChipKind kind : otherKinds)
+        if (kind != ChipKind::EEPROM_93LC46B) names.emplace_back(KindName(kind));
     return names;
 }
 
 const char* ChipName(const ChipOptions& options) {
     if (options.kind == ChipKind::I2C_EEPROM) return options.i2cEeprom->name;
+    if (options.kind == ChipKind::SPI_FLASH) return options.spiFlash->name;
     return KindName(options.kind);
 }
 
@@ -57,8 +67,8 @@ std::size_t ChipImageSize(const ChipOptions& options) {
             return options.i2cEeprom->size;
         case ChipKind::EEPROM_93LC46B:
             return 128;
-        case ChipKind::FLASH_M25P80:
-            return 1u << 20;
+        case ChipKind::SPI_FLASH:
+            return options.spiFlash->size;
         case ChipKind::THERMOMETER_DS18B20:
             return 3;  // TH, TL, configuration
         case ChipKind::NONE:

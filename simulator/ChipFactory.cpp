@@ -3,7 +3,7 @@
 #include "Chip93LC46B.h"
 #include "ChipDS18B20.h"
 #include "ChipI2CEeprom.h"
-#include "ChipM25P80.h"
+#include "ChipSpiFlash.h"
 
 namespace sim {
 
@@ -13,8 +13,8 @@ std::unique_ptr<Chip> MakeChip(const ChipOptions& options, uint32_t boxSerial) {
             return std::make_unique<ChipI2CEeprom>(options);
         case ChipKind::EEPROM_93LC46B:
             return std::make_unique<Chip93LC46B>(options);
-        case ChipKind::FLASH_M25P80:
-            return std::make_unique<ChipM25P80>(options);
+        case ChipKind::SPI_FLASH:
+            return std::make_unique<ChipSpiFlash>(options);
         case ChipKind::THERMOMETER_DS18B20:
             return std::make_unique<ChipDS18B20>(options, boxSerial);
         case ChipKind::NONE:

@@ -12,23 +12,24 @@
 
 namespace sim {
 
-enum class ChipKind { NONE, I2C_EEPROM, EEPROM_93LC46B, FLASH_M25P80, THERMOMETER_DS18B20 };
+enum class ChipKind { NONE, I2C_EEPROM, EEPROM_93LC46B, SPI_FLASH, THERMOMETER_DS18B20 };
 
 struct ChipOptions {
     ChipKind kind = ChipKind::NONE;
     const I2CEepromFacts* i2cEeprom = nullptr;  // which chip of the table, for an I2C_EEPROM
+    const SpiFlashFacts* spiFlash = nullptr;    // which chip of the table, for an SPI_FLASH
     int supplyCurrentMa = -1;                   // -1: the chip's own typical draw
     double temperature = 25.0625;
     bool parasite = false;
     bool writeProtect = false;
-    long writeCycleMicroseconds = -1;          // -1: the datasheet's maximum (M25P80: typical)
-    long eraseCycleMicroseconds = -1;          // M25P80 sector and bulk erase; -1: typical
-    uint8_t statusRegister = 0;                // M25P80: SRWD and BP2-BP0 as the bench finds them
+    long writeCycleMicroseconds = -1;          // -1: the datasheet's maximum (SPI flash: typical)
+    long eraseCycleMicroseconds = -1;          // SPI flash: every erase; -1: typical
+    uint8_t statusRegister = 0;                // SPI flash: SRWD and the BP bits as the bench finds them
     std::map<std::size_t, uint8_t> stuckBits;  // image address -> bits that read 0
 };
 
 // Sets the kind (and the table row) of the chip a bench names, in any case
-// ("24LC256", "93LC46B", ..., "none"); false for a name it does not know.
+// ("24LC256", "93LC46B", "W25Q64", ..., "none"); false for a name it does not know.
 bool ChooseChip(const std::string& name, ChipOptions& options);
 // Every name ChooseChip takes, as a bench file spells it.
 std::vector<std::string> ChipNames();

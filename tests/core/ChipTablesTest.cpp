@@ -1,6 +1,7 @@
 // The programmer's catalogue and the simulated box's own table of datasheet
-// facts, written apart, must tell the same story of every I2C EEPROM: a wrong
-// size, page size or addressing in either is caught here.
+// facts, written apart, must tell the same story of every I2C EEPROM and SPI
+// flash: a wrong size, page size, addressing, identification, erase size,
+// protected area or typical time in either is caught here.
 #include <gtest/gtest.h>
 
 #include "ChipCatalogue.h"
@@ -22,4 +23,40 @@ TEST(ChipTables, CatalogueAndSimulatorAgreeOnEveryI2CEeprom) {
         EXPECT_EQ(chip->i2c.blockSelectBits, facts->blockSelectBits);
     }
     EXPECT_EQ(rows, sim::I2CEepromTable().size()) << "a chip only the simulated box knows";
+}
+
+TEST(ChipTables, CatalogueAndSimulatorAgreeOnEverySpiFlash) {
+    std::size_t rows = 0;
+    for (const ChipDescription* chip : ChipCatalogue::All()) {
+        if (chip->bus != ChipBus::Spi) continue;
+        SCOPED_TRACE(chip->name);
+        ++rows;
+        const sim::SpiFlashFacts* facts = sim::FindSpiFlash(chip->name);
+        ASSERT_NE(facts, nullptr) << "the simulated box does not know it";
+        const SpiFlashGeometry& spi = chip->spi;
+        ASSERT_EQ(chip->memories.size(), 1u);
+        EXPECT_EQ(chip->memories[0].wordWidth, 1);
+        EXPECT_EQ(static_cast<std::size_t>(chip->memories[0].wordCount), facts->size);
+        EXPECT_EQ(spi.jedecId, (uint32_t{facts->identification[0]} << 16) |
+                                   (uint32_t{facts->identification[1]} << 8) | facts->identification[2]);
+        EXPECT_EQ(spi.addressBytes, 3) << "three address bytes reach 16 MiB";
+        EXPECT_EQ(static_cast<std::size_t>(spi.pageSize), facts->pageSize);
+        EXPECT_EQ(spi.sectorEraseOpcode, 0xD8);
+        EXPECT_EQ(static_cast<std::size_t>(spi.sectorSize), facts->sectorSize);
+        EXPECT_EQ(static_cast<std::size_t>(spi.smallSectorSize), facts->smallSectorSize);
+        if (spi.smallSectorSize > 0) {
+            EXPECT_EQ(spi.smallSectorEraseOpcode, 0x20);
+        }
+        EXPECT_EQ(spi.blockProtectMask, facts->protectBits);
+        EXPECT_EQ(spi.smallestProtectedBytes, facts->smallestProtected);
+        // The programmer may read slower than the chip allows, never faster.
+        EXPECT_LE(int64_t{spi.fastestReadKilohertz} * facts->readMinimumPeriodNs, 1000000);
+        EXPECT_EQ(spi.pageProgram.typicalMicroseconds, facts->pageProgramMicroseconds);
+        EXPECT_EQ(spi.sectorErase.typicalMicroseconds, facts->sectorEraseMicroseconds);
+        EXPECT_EQ(spi.smallSectorErase.typicalMicroseconds, facts->smallSectorEraseMicroseconds);
+        EXPECT_EQ(spi.bulkErase.typicalMicroseconds, facts->chipEraseMicroseconds);
+        for (const SpiStepTimes* step : {&spi.pageProgram, &spi.sectorErase, &spi.bulkErase})
+            EXPECT_LT(step->typicalMicroseconds, step->maximumMicroseconds);
+    }
+    EXPECT_EQ(rows, sim::SpiFlashTable().size()) << "a chip only the simulated box knows";
 }

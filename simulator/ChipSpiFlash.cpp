@@ -1,4 +1,4 @@
-#include "ChipM25P80.h"
+#include "ChipSpiFlash.h"
 
 #include <algorithm>
 
@@ -11,17 +11,7 @@ constexpr PinMask S = PIN_P;
 constexpr PinMask CLOCK = PIN_C;
 constexpr PinMask D = PIN_D;
 constexpr PinMask Q = PIN_I;
-constexpr uint32_t SIZE = 1u << 20;
-constexpr uint32_t SECTOR = 1u << 16;
-constexpr Nanoseconds READ_MINIMUM_PERIOD = 50;   // 20 MHz for READ
-constexpr Nanoseconds OTHER_MINIMUM_PERIOD = 25;  // 40 MHz for everything else
-constexpr Nanoseconds PAGE_PROGRAM = 640 * MICROSECOND;
-constexpr Nanoseconds SECTOR_ERASE = 600 * MILLISECOND;
-constexpr Nanoseconds BULK_ERASE = 8000 * MILLISECOND;
 constexpr Nanoseconds WRITE_STATUS = 5 * MILLISECOND;
-constexpr std::array<uint8_t, 3> IDENTIFICATION = {0x20, 0x20, 0x14};
-constexpr uint8_t SIGNATURE = 0x13;
-constexpr uint8_t STATUS_WRITABLE = 0x9C;  // SRWD and BP2-BP0
 constexpr uint8_t SRWD = 0x80;
 
 enum Opcode : uint8_t {
@@ -34,23 +24,35 @@ enum Opcode : uint8_t {
     FAST_READ = 0x0B,
     PP = 0x02,
     SE = 0xD8,
+    SSE = 0x20,
     BE = 0xC7,
+    CE = 0x60,
     DP = 0xB9,
     RES = 0xAB,
 };
 }  // namespace
 
 // The status register's SRWD and BP bits are non-volatile: the bench sets them.
-ChipM25P80::ChipM25P80(const ChipOptions& options)
-    : Chip(options), statusBits_(static_cast<uint8_t>(options.statusRegister & STATUS_WRITABLE)) {}
+ChipSpiFlash::ChipSpiFlash(const ChipOptions& options)
+    : Chip(options),
+      facts_(*options.spiFlash),
+      statusBits_(static_cast<uint8_t>(options.statusRegister & (SRWD | options.spiFlash->protectBits))),
+      page_(options.spiFlash->pageSize),
+      pageUsed_(options.spiFlash->pageSize) {}
 
-Nanoseconds ChipM25P80::EraseTime(Nanoseconds typical) const {
-    return Options().eraseCycleMicroseconds > 0
-               ? static_cast<Nanoseconds>(Options().eraseCycleMicroseconds) * MICROSECOND
-               : typical;
+Nanoseconds ChipSpiFlash::EraseTime(long typicalMicroseconds) const {
+    const long microseconds =
+        Options().eraseCycleMicroseconds > 0 ? Options().eraseCycleMicroseconds : typicalMicroseconds;
+    return static_cast<Nanoseconds>(microseconds) * MICROSECOND;
 }
 
-void ChipM25P80::OnPowerUp(Nanoseconds now) {
+void ChipSpiFlash::EraseBlock(std::size_t size, long typicalMicroseconds, Nanoseconds now) {
+    const std::size_t start = address_ & ~(size - 1);
+    for (std::size_t a = start; a < start + size; ++a) WriteMemory(a, 0xFF);
+    StartBusy(now, EraseTime(typicalMicroseconds));
+}
+
+void ChipSpiFlash::OnPowerUp(Nanoseconds now) {
     Release();
     previous_ = S;
     selected_ = false;
@@ -60,7 +62,7 @@ void ChipM25P80::OnPowerUp(Nanoseconds now) {
     nextEvent_ = NEVER;
 }
 
-void ChipM25P80::OnPins(BusLevels levels, Nanoseconds now) {
+void ChipSpiFlash::OnPins(BusLevels levels, Nanoseconds now) {
     const PinMask changed = static_cast<PinMask>(levels.high ^ previous_);
     previous_ = levels.high;
     if (changed & S) {
@@ -92,12 +94,13 @@ void ChipM25P80::OnPins(BusLevels levels, Nanoseconds now) {
     }
 }
 
-Nanoseconds ChipM25P80::MinimumPeriod() const {
-    return opcode_ == READ ? READ_MINIMUM_PERIOD : OTHER_MINIMUM_PERIOD;
+Nanoseconds ChipSpiFlash::MinimumPeriod() const {
+    return static_cast<Nanoseconds>(opcode_ == READ ? facts_.readMinimumPeriodNs
+                                                    : facts_.otherMinimumPeriodNs);
 }
 
-int ChipM25P80::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
-                             Nanoseconds period, uint8_t* sampled, int count) {
+int ChipSpiFlash::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
+                               Nanoseconds period, uint8_t* sampled, int count) {
     // Only in the middle of the data of a read, on a byte boundary, with Q
     // showing the first bit of a byte since the last falling edge, and with
     // every rising edge slow enough for the chip.
@@ -117,7 +120,7 @@ int ChipM25P80::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, N
     for (int i = 0; i < count; ++i) {
         sampled[i] = static_cast<uint8_t>((reversedBytes[outByte_] & 0xFEu) | (first ? 1u : 0u));
         outByte_ = ReadMemory(address_);
-        address_ = (address_ + 1) & (SIZE - 1);
+        address_ = (address_ + 1) & AddressMask();
         first = (outByte_ & 0x80u) != 0;
     }
     // Past the command and address a byte shifted in only counts.
@@ -131,7 +134,7 @@ int ChipM25P80::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, N
     return count;
 }
 
-void ChipM25P80::Select() {
+void ChipSpiFlash::Select() {
     selected_ = true;
     ignoring_ = false;
     bitCount_ = 0;
@@ -141,54 +144,55 @@ void ChipM25P80::Select() {
     lastRise_ = 0;
 }
 
-void ChipM25P80::StartOutput(Output source) {
+void ChipSpiFlash::StartOutput(Output source) {
     output_ = source;
     outIndex_ = 0;
     outBit_ = 0;
     outByte_ = NextOutputByte();
 }
 
-uint8_t ChipM25P80::NextOutputByte() {
+uint8_t ChipSpiFlash::NextOutputByte() {
     switch (output_) {
         case Output::DATA: {
             const uint8_t value = ReadMemory(address_);
-            address_ = (address_ + 1) & (SIZE - 1);
+            address_ = (address_ + 1) & AddressMask();
             return value;
         }
         case Output::STATUS:
             return Status(lastRise_);
         case Output::IDENTIFICATION: {
             const int index = outIndex_++;
-            return index < 3 ? IDENTIFICATION[static_cast<std::size_t>(index)] : 0x00;
+            return index < 3 ? facts_.identification[static_cast<std::size_t>(index)] : 0x00;
         }
         case Output::SIGNATURE:
-            return SIGNATURE;
+            return facts_.signature;
         case Output::NONE:
             break;
     }
     return 0xFF;
 }
 
-uint8_t ChipM25P80::Status(Nanoseconds now) const {
+uint8_t ChipSpiFlash::Status(Nanoseconds now) const {
     const bool busy = Busy(now);
     // WEL reads 1 until the write it enabled has finished.
     return static_cast<uint8_t>(statusBits_ | ((writeEnabled_ || busy) ? 0x02 : 0) | (busy ? 0x01 : 0));
 }
 
-bool ChipM25P80::Protected(uint32_t address) const {
-    const int bp = (statusBits_ >> 2) & 7;
+bool ChipSpiFlash::Protected(uint32_t address) const {
+    unsigned bp = statusBits_ & facts_.protectBits;
+    for (unsigned mask = facts_.protectBits; mask != 0 && !(mask & 1u); mask >>= 1) bp >>= 1;
     if (bp == 0) return false;
-    if (bp >= 5) return true;
-    const uint32_t protectedSectors = 1u << (bp - 1);
-    return address / SECTOR >= 16 - protectedSectors;
+    std::size_t area = facts_.smallestProtected;
+    for (unsigned step = 1; step < bp && area < facts_.size; ++step) area *= 2;
+    return area >= facts_.size || address >= facts_.size - area;
 }
 
-void ChipM25P80::StartBusy(Nanoseconds now, Nanoseconds duration) {
+void ChipSpiFlash::StartBusy(Nanoseconds now, Nanoseconds duration) {
     writeEnabled_ = false;
     busyUntil_ = now + duration;
 }
 
-void ChipM25P80::ByteIn(uint8_t value, Nanoseconds now) {
+void ChipSpiFlash::ByteIn(uint8_t value, Nanoseconds now) {
     ++byteCount_;
     if (byteCount_ == 1) {
         opcode_ = value;
@@ -202,9 +206,18 @@ void ChipM25P80::ByteIn(uint8_t value, Nanoseconds now) {
                 StartOutput(Output::IDENTIFICATION);
                 break;
             case PP:
-                page_.fill(0xFF);
-                pageUsed_.fill(false);
+                std::fill(page_.begin(), page_.end(), 0xFF);
+                std::fill(pageUsed_.begin(), pageUsed_.end(), false);
                 pageBytes_ = 0;
+                address_ = 0;
+                break;
+            case SSE:
+                // A chip without small sectors does not know the opcode.
+                if (facts_.smallSectorSize == 0) return void(ignoring_ = true);
+                address_ = 0;
+                break;
+            case CE:
+                if (!facts_.chipErase60) return void(ignoring_ = true);
                 address_ = 0;
                 break;
             case READ:
@@ -229,14 +242,16 @@ void ChipM25P80::ByteIn(uint8_t value, Nanoseconds now) {
         case FAST_READ:
         case PP:
         case SE:
+        case SSE:
             if (byteCount_ <= 4) {
-                address_ = ((address_ << 8) | value) & (SIZE - 1);
+                address_ = ((address_ << 8) | value) & AddressMask();
                 if (byteCount_ == 4 && opcode_ == READ) StartOutput(Output::DATA);
             } else if (opcode_ == FAST_READ && byteCount_ == 5) {
                 StartOutput(Output::DATA);  // after the dummy byte
             } else if (opcode_ == PP) {
                 // Past the page end the data wrap round inside the page.
-                const std::size_t offset = (address_ + static_cast<uint32_t>(pageBytes_++)) & 0xFF;
+                const std::size_t offset =
+                    (address_ + static_cast<uint32_t>(pageBytes_++)) & (facts_.pageSize - 1);
                 page_[offset] = value;
                 pageUsed_[offset] = true;
             }
@@ -252,13 +267,13 @@ void ChipM25P80::ByteIn(uint8_t value, Nanoseconds now) {
     }
 }
 
-void ChipM25P80::Deselect(Nanoseconds now) {
+void ChipSpiFlash::Deselect(Nanoseconds now) {
     selected_ = false;
     output_ = Output::NONE;
     Float(Q);
     if (opcode_ == RES && byteCount_ >= 1) deepPowerDown_ = false;
     if (ignoring_ || bitCount_ != 0 || byteCount_ == 0) return;  // writes need a byte boundary
-    const uint32_t pageBase = address_ & ~0xFFu;
+    const std::size_t pageBase = address_ & ~(facts_.pageSize - 1);
     switch (opcode_) {
         case WREN:
             if (byteCount_ == 1) writeEnabled_ = true;
@@ -275,27 +290,30 @@ void ChipM25P80::Deselect(Nanoseconds now) {
                 // Programming only clears bits.
                 if (pageUsed_[i]) WriteMemory(pageBase + i, ReadMemory(pageBase + i) & page_[i]);
             }
-            StartBusy(now, Options().writeCycleMicroseconds > 0
-                               ? static_cast<Nanoseconds>(Options().writeCycleMicroseconds) * MICROSECOND
-                               : PAGE_PROGRAM);
+            StartBusy(now, static_cast<Nanoseconds>(Options().writeCycleMicroseconds > 0
+                                                        ? Options().writeCycleMicroseconds
+                                                        : facts_.pageProgramMicroseconds) *
+                               MICROSECOND);
             break;
         case SE:
             if (!writeEnabled_ || byteCount_ != 4 || Protected(address_)) break;
-            for (uint32_t a = address_ & ~(SECTOR - 1); a < (address_ & ~(SECTOR - 1)) + SECTOR; ++a) {
-                WriteMemory(a, 0xFF);
-            }
-            StartBusy(now, EraseTime(SECTOR_ERASE));
+            EraseBlock(facts_.sectorSize, facts_.sectorEraseMicroseconds, now);
+            break;
+        case SSE:
+            if (!writeEnabled_ || byteCount_ != 4 || Protected(address_)) break;
+            EraseBlock(facts_.smallSectorSize, facts_.smallSectorEraseMicroseconds, now);
             break;
         case BE:
-            if (!writeEnabled_ || byteCount_ != 1 || ((statusBits_ >> 2) & 7) != 0) break;
-            for (uint32_t a = 0; a < SIZE; ++a) WriteMemory(a, 0xFF);
-            StartBusy(now, EraseTime(BULK_ERASE));
+        case CE:
+            if (!writeEnabled_ || byteCount_ != 1 || AnyProtected()) break;
+            address_ = 0;
+            EraseBlock(facts_.size, facts_.chipEraseMicroseconds, now);
             break;
         case WRSR:
             if (!writeEnabled_ || byteCount_ != 2) break;
             // W# low with SRWD set: the hardware protected mode refuses it.
             if ((statusBits_ & SRWD) && Options().writeProtect) break;
-            statusBits_ = newStatus_ & STATUS_WRITABLE;
+            statusBits_ = static_cast<uint8_t>(newStatus_ & (SRWD | facts_.protectBits));
             StartBusy(now, WRITE_STATUS);
             break;
         default:
