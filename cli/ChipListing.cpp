@@ -38,13 +38,21 @@ const char* BusName(ChipBus bus) {
 }
 
 std::string PageSize(const ChipDescription& chip) {
-    return chip.bus == ChipBus::I2C ? Bytes(static_cast<std::size_t>(chip.i2c.pageSize)) : "-";
+    if (chip.bus == ChipBus::I2C) return Bytes(static_cast<std::size_t>(chip.i2c.pageSize));
+    if (chip.bus == ChipBus::Spi) return Bytes(static_cast<std::size_t>(chip.spi.pageSize));
+    return "-";
 }
 
+// The flash's sector erases, smallest first, then the whole chip.
 std::string EraseSizes(const ChipDescription& chip) {
     const bool erases = std::any_of(chip.actions.begin(), chip.actions.end(),
                                     [](const ActionRow& action) { return action.kind == ActionKind::Erase; });
-    return erases ? "chip" : "-";
+    if (!erases) return "-";
+    if (chip.bus != ChipBus::Spi) return "chip";
+    std::string sizes;
+    if (chip.spi.smallSectorSize > 0)
+        sizes += Bytes(static_cast<std::size_t>(chip.spi.smallSectorSize)) + ", ";
+    return sizes + Bytes(static_cast<std::size_t>(chip.spi.sectorSize)) + ", chip";
 }
 
 std::string Identification(const ChipDescription& chip) {

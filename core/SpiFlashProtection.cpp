@@ -13,7 +13,6 @@ constexpr int32_t shiftSpeed = 2;
 constexpr int32_t pinsIdle = 0x30A;  // D and C low, S# high
 constexpr int32_t powerUpMicroseconds = 100;
 constexpr uint8_t statusRegisterWriteDisable = 0x80;  // SRWD
-constexpr uint8_t protectionBits = statusRegisterWriteDisable | SpiFlashCommands::statusBlockProtect;
 constexpr uint8_t writeStatusRegister = 0x01;
 constexpr uint8_t writeDisable = 0x04;
 // The status register's write cycle: 5 ms typical, 15 ms at most.
@@ -40,6 +39,8 @@ UnprotectResult::Kind Unprotect(ProgrammerSession& session, SpiFlashCommands& co
     if (!ReadStatus(commands, result.statusBefore)) return UnprotectResult::NO_ANSWER;
     session.Log(wxString::Format("Status register: 0x%02X", result.statusBefore));
     result.statusAfter = result.statusBefore;
+    // SRWD and the chip's own block-protect bits.
+    const uint8_t protectionBits = statusRegisterWriteDisable | chip.spi.blockProtectMask;
     if ((result.statusBefore & protectionBits) == 0) return UnprotectResult::ALREADY_CLEAR;
 
     commands.WriteEnable();
