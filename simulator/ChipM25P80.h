@@ -21,6 +21,9 @@ class ChipM25P80 : public Chip {
     // Whole bytes of a READ or FAST_READ at a clock the chip allows.
     int ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
                      Nanoseconds period, uint8_t* sampled, int count) override;
+    // Whole bytes of a command or its data (ChipM25P80ClockBytesOut.cpp).
+    int ClockBytesOut(BusLevels levels, Nanoseconds now, Nanoseconds firstHalf, Nanoseconds period,
+                      const uint8_t* values, int count) override;
 
   private:
     enum class Output { NONE, DATA, STATUS, IDENTIFICATION, SIGNATURE };
