@@ -81,6 +81,9 @@ class Box {
     PinBus& Bus() { return bus_; }
 
   private:
+    // What a chip whose image is missing holds, of the image's size: the
+    // default bench's recognisable contents, or the chip as made.
+    std::vector<uint8_t> InitialContents() const;
     int ChipDrawMilliamperes() const;
     bool LoadImage(std::string& error);
     // Takes the image file's lock, making the file first when it is missing.
