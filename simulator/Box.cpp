@@ -25,13 +25,7 @@ constexpr int VPP_CURRENT_LIMIT_UA = 50000;
 }  // namespace
 
 Box::Box(const BoxConfig& config, VirtualClock& clock)
-    : config_(config),
-      chip_(MakeChip(config.chip, config.serial)),
-      bus_(clock),
-      shifter_(bus_),
-      i2c_(bus_),
-      oneWire_(bus_) {
-    bus_.AttachChip(chip_.get());
+    : config_(config), bus_(clock), shifter_(bus_), i2c_(bus_), oneWire_(bus_) {
     bus_.SetSupply(0);
     shifter_.Reset();
     i2c_.Reset();
@@ -54,7 +48,7 @@ std::vector<uint8_t> Box::InitialContents() const {
 }
 
 bool Box::CheckImage(std::string& error) {
-    if (!chip_ || config_.imagePath.empty()) return true;
+    if (config_.chip.kind == ChipKind::NONE || config_.imagePath.empty()) return true;
     std::string problem;
     switch (const ImageRead result =
                 CheckImageFile(config_.imagePath, ChipImageSize(config_.chip), problem)) {
@@ -116,7 +110,14 @@ bool Box::LockImage(std::string& error) {
 }
 
 bool Box::LoadImage(std::string& error) {
-    if (!chip_) return true;
+    if (config_.chip.kind == ChipKind::NONE) return true;
+    if (!chip_) {
+        // Made at the first open: a program that only lists the boxes never
+        // fills a megabyte of chip memory.
+        chip_ = MakeChip(config_.chip, config_.serial);
+        bus_.AttachChip(chip_.get());
+        bus_.SetSupply(0);
+    }
     if (config_.imagePath.empty()) {
         // The contents live in this process from the first open on.
         if (!imageLoaded_ && config_.recognisableContents) chip_->LoadMemory(InitialContents());

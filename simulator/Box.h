@@ -93,7 +93,7 @@ class Box {
 
     BoxConfig config_;
     ImageLock lock_;
-    std::unique_ptr<Chip> chip_;
+    std::unique_ptr<Chip> chip_;  // made at the first open
     PinBus bus_;
     ShiftEngine shifter_;
     I2CEngine i2c_;
