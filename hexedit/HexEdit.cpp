@@ -58,6 +58,7 @@ HexEdit::HexEdit(wxWindow* parent, int wordCount_, int wordWidth_)
     DisableKeyboardScrolling();
     UpdateLayout();
     SetCaret(new wxCaret(this, charWidth, charHeight));
+    caretRest.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RestCaret(); });
     UpdateCaret();
 }
 
@@ -181,4 +182,33 @@ void HexEdit::UpdateCaret() {
     } else if (caret->IsVisible()) {
         caret->Hide();
     }
+    WakeCaret();
+}
+
+namespace {
+constexpr int caretRestMilliseconds = 10000;
+
+// Shows the caret again, so that it takes up the blink time now set.
+void Restart(wxCaret* caret) {
+    if (!caret || !caret->IsVisible()) return;
+    caret->Hide();
+    caret->Show();
+}
+}  // namespace
+
+void HexEdit::WakeCaret() {
+    caretRest.StartOnce(caretRestMilliseconds);
+    if (!caretResting) return;
+    caretResting = false;
+    Restart(GetCaret());
+}
+
+void HexEdit::RestCaret() {
+    if (caretResting) return;
+    caretResting = true;
+    // A caret shown while the blink time is 0 stays on without its timer.
+    const int blinkMilliseconds = wxCaret::GetBlinkTime();
+    wxCaret::SetBlinkTime(0);
+    Restart(GetCaret());
+    wxCaret::SetBlinkTime(blinkMilliseconds);
 }

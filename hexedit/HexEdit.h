@@ -30,6 +30,7 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include "EditHistory.h"
 
@@ -175,6 +176,10 @@ class HexEdit : public wxScrolledWindow {
     void RenderDataLine(wxDC& dc, int row, int firstWord);
     void RenderCursorBoxes(wxDC& dc);
     void UpdateCaret();
+    // The caret blinks while the editor is used and holds still once it has
+    // rested (nothing to draw while nobody types).
+    void WakeCaret();
+    void RestCaret();
     wxString FormatAddress(int word) const;
     wxString FormatHexPiece(int firstWord, int perLine) const;
     wxString FormatCharacterPiece(int firstWord, int perLine) const;
@@ -229,6 +234,8 @@ class HexEdit : public wxScrolledWindow {
     int visibleLines = 1;
     std::unique_ptr<wxMemoryDC> backDC;
     std::unique_ptr<wxBitmap> backBitmap;
+    wxTimer caretRest;
+    bool caretResting = false;
     EditHistory history;
     // The buffer as the history knows it, and as it was last marked unchanged.
     std::vector<unsigned char> recorded;
