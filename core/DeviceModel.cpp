@@ -86,12 +86,19 @@ void DeviceModel::SetBit(int m, int w, int bit, int value) {
 }
 
 template <typename Visit>
-void DeviceModel::ForEachWord(Visit visit) {
+void DeviceModel::ForEachRun(Visit visit) {
     std::size_t fileOffset = 0;
     for (int m = 0; m < GetMemoryCount(); ++m) {
         const auto width = static_cast<std::size_t>(GetWordWidth(m));
-        for (int w = 0; w < GetWordCount(m); ++w) {
-            visit(SlotOffset(m, w), fileOffset, width);
+        const auto count = static_cast<std::size_t>(std::max(GetWordCount(m), 0));
+        if (width == static_cast<std::size_t>(maxWordWidth)) {
+            // Words as wide as their slots lie side by side: one run.
+            visit(SlotOffset(m, 0), fileOffset, width * count);
+            fileOffset += width * count;
+            continue;
+        }
+        for (std::size_t w = 0; w < count; ++w) {
+            visit(SlotOffset(m, static_cast<int>(w)), fileOffset, width);
             fileOffset += width;
         }
     }
@@ -99,8 +106,9 @@ void DeviceModel::ForEachWord(Visit visit) {
 
 std::vector<unsigned char> DeviceModel::FileImage() {
     std::vector<unsigned char> image(static_cast<std::size_t>(GetMemoryOffset(GetMemoryCount())));
-    ForEachWord([&](std::size_t slot, std::size_t file, std::size_t width) {
-        std::copy_n(&data[slot], width, &image[file]);
+    ForEachRun([&](std::size_t slot, std::size_t file, std::size_t length) {
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(slot), length,
+                    image.begin() + static_cast<std::ptrdiff_t>(file));
     });
     return image;
 }
@@ -109,20 +117,23 @@ bool DeviceModel::PlaceFileImage(const std::vector<unsigned char>& fileImage, st
     available = std::min(available, fileImage.size());
     bool complete = true;
     // Only whole words are taken; the image stops at the first word the bytes cannot fill.
-    ForEachWord([&](std::size_t slot, std::size_t file, std::size_t width) {
-        if (!complete || file + width > available) {
+    ForEachRun([&](std::size_t slot, std::size_t file, std::size_t length) {
+        if (!complete) return;
+        if (file + length > available) {
             complete = false;
-            return;
+            const std::size_t width = static_cast<std::size_t>(maxWordWidth);
+            length = available > file ? (available - file) / width * width : 0;
         }
-        std::copy_n(&fileImage[file], width, &data[slot]);
+        std::copy_n(fileImage.begin() + static_cast<std::ptrdiff_t>(file), length,
+                    data.begin() + static_cast<std::ptrdiff_t>(slot));
     });
     return complete;
 }
 
 void DeviceModel::CoverFileBytes(const std::vector<bool>& fileCoverage) {
     covered.assign(data.size(), false);
-    ForEachWord([&](std::size_t slot, std::size_t file, std::size_t width) {
-        for (std::size_t k = 0; k < width && file + k < fileCoverage.size(); ++k)
+    ForEachRun([&](std::size_t slot, std::size_t file, std::size_t length) {
+        for (std::size_t k = 0; k < length && file + k < fileCoverage.size(); ++k)
             covered[slot + k] = fileCoverage[file + k];
     });
 }

@@ -92,9 +92,10 @@ class DeviceModel {
     int32_t maxWordCount = 0;
 
   private:
-    // Calls visit(slot offset, file-image offset, word width) for every word in file order.
+    // Calls visit(slot offset, file-image offset, length) for every run of
+    // whole words that lie side by side in both, in file order.
     template <typename Visit>
-    void ForEachWord(Visit visit);
+    void ForEachRun(Visit visit);
 
     const ChipDescription& chipDescription;
 };

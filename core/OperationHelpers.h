@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "AnswerCode.h"
 #include "BitOrder.h"
 
 // The current limit every action passes to QPoweronVdd, in microamperes.
@@ -21,8 +22,18 @@ int32_t VoltsToMillivolts(double volts);
 // Whether an answer is a data byte of its bus: a byte read on I2C, a byte
 // shifted in, a byte read on 1-Wire. Status words (an acknowledge, a presence
 // pulse), fatal flags and the word of an empty queue are not.
-bool IsI2CDataAnswer(uint32_t answer);
-bool IsShiftInAnswer(uint32_t answer);
-bool IsOneWireDataAnswer(uint32_t answer);
+// (Inline: a bulk read checks a megabyte of answers.)
+constexpr bool IsDataOf(AnswerCode busClass, uint32_t answer) {
+    return (answer & ~uint32_t{0xFF}) == busClass;
+}
+inline bool IsI2CDataAnswer(uint32_t answer) {
+    return IsDataOf(Answer::I2C_CODE, answer);
+}
+inline bool IsShiftInAnswer(uint32_t answer) {
+    return IsDataOf(Answer::SHIFT_BYTE_OUTIN_CODE, answer);
+}
+inline bool IsOneWireDataAnswer(uint32_t answer) {
+    return IsDataOf(Answer::_1WIRE, answer);
+}
 
 #endif

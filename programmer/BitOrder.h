@@ -7,12 +7,14 @@
 #include <cstdint>
 
 // Bit k of the byte becomes bit 7 - k (0x03 becomes 0xC0).
+// Halves, then quarters, then neighbours swap places: a few instructions,
+// which the compiler can apply to many bytes at once.
 constexpr uint8_t ReverseBits(uint8_t value) {
-    uint8_t reversed = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        if (value & (1u << bit)) reversed = static_cast<uint8_t>(reversed | (0x80u >> bit));
-    }
-    return reversed;
+    unsigned v = value;
+    v = ((v & 0xF0u) >> 4) | ((v & 0x0Fu) << 4);
+    v = ((v & 0xCCu) >> 2) | ((v & 0x33u) << 2);
+    v = ((v & 0xAAu) >> 1) | ((v & 0x55u) << 1);
+    return static_cast<uint8_t>(v);
 }
 
 // ReverseBits of every byte, for the loops that mirror a megabyte.

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 namespace sim {
 
@@ -13,16 +13,18 @@ class AnswerQueue {
   public:
     void Push(uint32_t answer) { answers_.push_back(answer); }
     // Queues `code | byte` for each byte of [first, last).
-    void PushEach(const uint8_t* first, const uint8_t* last, uint32_t code) {
-        for (; first != last; ++first) answers_.push_back(code | *first);
-    }
+    void PushEach(const uint8_t* first, const uint8_t* last, uint32_t code);
     bool Pop(uint32_t& answer);
     // Moves up to `maximum` answers into `buffer`; returns how many.
     std::size_t Take(uint32_t* buffer, std::size_t maximum);
-    std::size_t Size() const { return answers_.size(); }
+    std::size_t Size() const { return answers_.size() - taken_; }
 
   private:
-    std::deque<uint32_t> answers_;
+    // Forgets the answers already taken once they are most of the storage.
+    void Compact();
+
+    std::vector<uint32_t> answers_;
+    std::size_t taken_ = 0;  // answers_[0, taken_) are gone
 };
 
 }  // namespace sim

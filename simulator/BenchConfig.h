@@ -21,9 +21,11 @@ struct I2CTrafficStep {
 struct BoxConfig {
     uint32_t serial = 0;
     ChipOptions chip;
-    std::string imagePath;                 // empty: contents live only in memory
-    std::vector<uint8_t> initialContents;  // for a missing image; empty: erased chip
-    long unplugAfter = -1;                 // answers until the box vanishes; -1 never
+    std::string imagePath;  // empty: contents live only in memory
+    // A missing image starts with the default bench's recognisable contents
+    // (made only when needed); otherwise the chip starts erased.
+    bool recognisableContents = false;
+    long unplugAfter = -1;  // answers until the box vanishes; -1 never
     bool goButtonPressed = false;
     // Virtual times, rising, at which someone presses the GO button; each
     // press is reported once, by the first QCheckGoButton at or after it.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ChipFactory.h"
+#include "DefaultBench.h"
 #include "ImageFile.h"
 
 namespace sim {
@@ -24,13 +25,7 @@ constexpr int VPP_CURRENT_LIMIT_UA = 50000;
 }  // namespace
 
 Box::Box(const BoxConfig& config, VirtualClock& clock)
-    : config_(config),
-      chip_(MakeChip(config.chip, config.serial)),
-      bus_(clock),
-      shifter_(bus_),
-      i2c_(bus_),
-      oneWire_(bus_) {
-    bus_.AttachChip(chip_.get());
+    : config_(config), bus_(clock), shifter_(bus_), i2c_(bus_), oneWire_(bus_) {
     bus_.SetSupply(0);
     shifter_.Reset();
     i2c_.Reset();
@@ -45,8 +40,15 @@ std::string Box::ImageProblem(ImageRead result, const std::string& error) const 
     return "cannot read image '" + config_.imagePath + "': " + error;
 }
 
+std::vector<uint8_t> Box::InitialContents() const {
+    if (config_.recognisableContents) return RecognisableContents(config_.chip);
+    std::vector<uint8_t> asMade = MakeChip(config_.chip, config_.serial)->Memory();
+    asMade.resize(ChipImageSize(config_.chip), 0xFF);
+    return asMade;
+}
+
 bool Box::CheckImage(std::string& error) {
-    if (!chip_ || config_.imagePath.empty()) return true;
+    if (config_.chip.kind == ChipKind::NONE || config_.imagePath.empty()) return true;
     std::string problem;
     switch (const ImageRead result =
                 CheckImageFile(config_.imagePath, ChipImageSize(config_.chip), problem)) {
@@ -54,9 +56,8 @@ bool Box::CheckImage(std::string& error) {
             return true;
         case ImageRead::MISSING:
             // A recognisable first image for the default bench.
-            if (!config_.initialContents.empty()) {
-                std::vector<uint8_t> initial = config_.initialContents;
-                initial.resize(ChipImageSize(config_.chip), 0xFF);
+            if (config_.recognisableContents) {
+                const std::vector<uint8_t> initial = InitialContents();
                 std::string writeError;
                 if (!WriteImageFileAtomically(config_.imagePath, initial, writeError))
                     std::fprintf(stderr, "bexil: cannot create image '%s': %s\n", config_.imagePath.c_str(),
@@ -94,10 +95,7 @@ bool Box::LockImage(std::string& error) {
         // A missing image is the chip as made (erased, or the default
         // bench's first contents): written so that there is a file to lock,
         // and removed again if the session leaves it as it is.
-        std::vector<uint8_t> initial = config_.initialContents.empty()
-                                           ? MakeChip(config_.chip, config_.serial)->Memory()
-                                           : config_.initialContents;
-        initial.resize(ChipImageSize(config_.chip), 0xFF);
+        const std::vector<uint8_t> initial = InitialContents();
         std::string writeError;
         if (WriteImageFileAtomically(config_.imagePath, initial, writeError)) {
             if (::stat(config_.imagePath.c_str(), &made) != 0) made = {};
@@ -112,10 +110,17 @@ bool Box::LockImage(std::string& error) {
 }
 
 bool Box::LoadImage(std::string& error) {
-    if (!chip_) return true;
+    if (config_.chip.kind == ChipKind::NONE) return true;
+    if (!chip_) {
+        // Made at the first open: a program that only lists the boxes never
+        // fills a megabyte of chip memory.
+        chip_ = MakeChip(config_.chip, config_.serial);
+        bus_.AttachChip(chip_.get());
+        bus_.SetSupply(0);
+    }
     if (config_.imagePath.empty()) {
         // The contents live in this process from the first open on.
-        if (!imageLoaded_ && !config_.initialContents.empty()) chip_->LoadMemory(config_.initialContents);
+        if (!imageLoaded_ && config_.recognisableContents) chip_->LoadMemory(InitialContents());
         imageLoaded_ = true;
         return true;
     }

@@ -83,6 +83,9 @@ class Box {
     PinBus& Bus() { return bus_; }
 
   private:
+    // What a chip whose image is missing holds, of the image's size: the
+    // default bench's recognisable contents, or the chip as made.
+    std::vector<uint8_t> InitialContents() const;
     int ChipDrawMilliamperes() const;
     bool LoadImage(std::string& error);
     // Takes the image file's lock, making the file first when it is missing.
@@ -92,7 +95,7 @@ class Box {
 
     BoxConfig config_;
     ImageLock lock_;
-    std::unique_ptr<Chip> chip_;
+    std::unique_ptr<Chip> chip_;  // made at the first open
     PinBus bus_;
     ShiftEngine shifter_;
     I2CEngine i2c_;

@@ -45,6 +45,20 @@ class Chip {
         return 0;
     }
 
+    // The shift engine is about to shift `count` bytes out in its mode 0
+    // (clock idle low, D set before each rising edge, the input ignored):
+    // `values[i]` goes out least significant bit first, eight clock periods
+    // `period` a byte from `now`, the first rising edge after `firstHalf`; the
+    // box leaves D at the last bit. The bus has checked the same as for
+    // ClockBytesIn, and that the chip does not pull D low. A chip that can end
+    // in the same state as under the edges played one by one takes as many
+    // bytes as it can that way and returns how many (0: none, nothing
+    // changed; the edges are played).
+    virtual int ClockBytesOut(BusLevels /*levels*/, Nanoseconds /*now*/, Nanoseconds /*firstHalf*/,
+                              Nanoseconds /*period*/, const uint8_t* /*values*/, int /*count*/) {
+        return 0;
+    }
+
     PinMask PullsLow() const { return pullsLow_; }
     PinMask DrivesHigh() const { return drivesHigh_; }
     // The next moment the chip changes on its own (end of a write cycle, a

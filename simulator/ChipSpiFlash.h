@@ -24,6 +24,9 @@ class ChipSpiFlash : public Chip {
     // Whole bytes of a READ or FAST_READ at a clock the chip allows.
     int ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now, Nanoseconds firstHalf,
                      Nanoseconds period, uint8_t* sampled, int count) override;
+    // Whole bytes of a command or its data (ChipSpiFlashClockBytesOut.cpp).
+    int ClockBytesOut(BusLevels levels, Nanoseconds now, Nanoseconds firstHalf, Nanoseconds period,
+                      const uint8_t* values, int count) override;
 
   private:
     enum class Output { NONE, DATA, STATUS, IDENTIFICATION, SIGNATURE };

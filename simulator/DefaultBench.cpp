@@ -66,7 +66,7 @@ bool MakeDefaultBench(BenchConfig& config, std::string& /*error*/) {
         box.chip.temperature = 22.5;
         if (box.chip.kind != ChipKind::THERMOMETER_DS18B20) {
             if (persistent) box.imagePath = folder + "/" + ChipName(box.chip) + ".bin";
-            box.initialContents = RecognisableContents(box.chip);
+            box.recognisableContents = true;
         }
         config.boxes.push_back(box);
     }

@@ -47,21 +47,42 @@ void PinBus::Notify() {
     if (chip_ && chip_->Powered()) chip_->OnPins(BusLevels{levels_, strongHigh_}, clock_.now);
 }
 
-int PinBus::ClockBytesIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t* sampled,
-                         int count) {
+int PinBus::BytesBeforeNextEvent(Nanoseconds period, int count) const {
     if (trace_ || analyser_ || !chip_ || !chip_->Powered() || period == 0) return 0;
-    if ((levels_ & PIN_C) || (boxLow_ & input)) return 0;
+    if (levels_ & PIN_C) return 0;
     // The chip's next event must come after the last byte's end.
-    const Nanoseconds byteTime = 8 * period;
     const Nanoseconds next = chip_->NextEvent();
     if (next <= clock_.now) return 0;
-    if (next != NEVER)
-        count = static_cast<int>(std::min<Nanoseconds>(count, (next - clock_.now - 1) / byteTime));
+    if (next == NEVER) return count;
+    return static_cast<int>(std::min<Nanoseconds>(count, (next - clock_.now - 1) / (8 * period)));
+}
+
+int PinBus::ClockBytesIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t* sampled,
+                         int count) {
+    if (boxLow_ & input) return 0;
+    const Nanoseconds byteTime = 8 * period;
+    count = BytesBeforeNextEvent(period, count);
     if (count <= 0) return 0;
     const int done = chip_->ClockBytesIn(BusLevels{levels_, strongHigh_}, input, clock_.now, firstHalf,
                                          period, sampled, count);
     if (done == 0) return 0;
     clock_.now += byteTime * static_cast<Nanoseconds>(done);
+    Settle();
+    return done;
+}
+
+int PinBus::ClockBytesOut(Nanoseconds firstHalf, Nanoseconds period, const uint8_t* values, int count) {
+    count = BytesBeforeNextEvent(period, count);
+    if (count <= 0 || (chip_->PullsLow() & PIN_D)) return 0;
+    const int done =
+        chip_->ClockBytesOut(BusLevels{levels_, strongHigh_}, clock_.now, firstHalf, period, values, count);
+    if (done == 0) return 0;
+    clock_.now += 8 * period * static_cast<Nanoseconds>(done);
+    // D as the last bit left it; the chip has seen that level already.
+    const bool lastBit = (values[done - 1] & 0x80u) != 0;
+    const PinMask d = PIN_D;
+    boxHigh_ = static_cast<PinMask>(lastBit ? boxHigh_ | d : boxHigh_ & ~d);
+    boxLow_ = static_cast<PinMask>(lastBit ? boxLow_ & ~d : boxLow_ | d);
     Settle();
     return done;
 }

@@ -58,11 +58,21 @@ class PinBus {
     // happened, play the edges.
     int ClockBytesIn(PinMask input, Nanoseconds firstHalf, Nanoseconds period, uint8_t* sampled, int count);
 
+    // Up to `count` bytes shifted out by the shift engine in its mode 0 in one
+    // step, under the same conditions (Chip::ClockBytesOut); D is then left at
+    // the last bit, as the edges would leave it. Returns how many; 0: nothing
+    // happened, play the edges.
+    int ClockBytesOut(Nanoseconds firstHalf, Nanoseconds period, const uint8_t* values, int count);
+
     PinMask Levels() const { return levels_; }
     bool Level(PinMask pin) const { return (levels_ & pin) != 0; }
     Nanoseconds Now() const { return clock_.now; }
 
   private:
+    // How many of `count` bytes at this clock a chip may take in one step:
+    // nothing watches the pins, the clock is low and the chip's next event
+    // comes after them.
+    int BytesBeforeNextEvent(Nanoseconds period, int count) const;
     void Settle();
     void Notify();
 

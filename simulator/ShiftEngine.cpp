@@ -52,4 +52,17 @@ void ShiftEngine::ShiftBytesIn(int mode, int inputPin, uint8_t* sampled, int cou
     }
 }
 
+void ShiftEngine::ShiftBytesOut(int mode, const uint8_t* values, int count) {
+    for (int i = 0; i < count;) {
+        if (mode == 0) {
+            // Whole runs of bytes in one step where the chip allows it.
+            bus_.Drive(PIN_C, false);
+            const int done = bus_.ClockBytesOut(period_ / 2, period_, values + i, count - i);
+            i += done;
+            if (done > 0) continue;
+        }
+        Shift(values[i++], 8, mode, 0, true);
+    }
+}
+
 }  // namespace sim

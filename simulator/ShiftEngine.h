@@ -27,6 +27,8 @@ class ShiftEngine {
     uint32_t Shift(uint32_t data, int count, int mode, int inputPin, bool drive);
     // Shifts `count` bytes in with D left as it is, as Shift(0, 8, ...) each.
     void ShiftBytesIn(int mode, int inputPin, uint8_t* sampled, int count);
+    // Shifts `count` bytes out, as Shift(values[i], 8, mode, 0, true) each.
+    void ShiftBytesOut(int mode, const uint8_t* values, int count);
 
   private:
     PinBus& bus_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "BenchReader.h"
 #include "DefaultBench.h"
@@ -336,7 +337,8 @@ void Simulator::ShiftBitsOutIn(int32_t data, int32_t mode, int32_t inputPin, int
 void Simulator::ShiftByte(int32_t value, int32_t mode) {
     if (!Ready(true)) return;
     if (!IsByte(value) || !ShiftEngine::ValidMode(mode)) return Emit(Answer::WRONG_INPUT, true);
-    open_->Shifter().Shift(static_cast<uint32_t>(value), 8, mode, 0, true);
+    const auto byte = static_cast<uint8_t>(value);
+    open_->Shifter().ShiftBytesOut(mode, &byte, 1);
     Emit(Answer::OK, true);
 }
 
@@ -354,9 +356,8 @@ void Simulator::ShiftBytes(const int32_t* values, int32_t mode, int32_t count) {
     bool valid = values && ShiftEngine::ValidMode(mode) && count >= 1 && count <= MAXIMUM_SHIFT_COUNT;
     for (int32_t i = 0; valid && i < count; ++i) valid = IsByte(values[i]);
     if (!valid) return Push(Answer::WRONG_INPUT);
-    for (int32_t i = 0; i < count; ++i) {
-        open_->Shifter().Shift(static_cast<uint32_t>(values[i]), 8, mode, 0, true);
-    }
+    const std::vector<uint8_t> bytes(values, values + count);
+    open_->Shifter().ShiftBytesOut(mode, bytes.data(), count);
     Push(Answer::OK);
 }
 

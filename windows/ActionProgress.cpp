@@ -1,5 +1,7 @@
 #include "ActionProgress.h"
 
+#include <chrono>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/eventfilter.h>
@@ -11,6 +13,9 @@
 
 namespace {
 constexpr int gaugeRange = 1000;
+// Blocks of a fast action come far more often than anyone can see them: the
+// field is repainted, and input taken, at most this often in between.
+constexpr std::chrono::milliseconds repaintInterval{1000 / 30};
 
 bool IsInside(wxObject* object, wxWindow* window) {
     auto* target = dynamic_cast<wxWindow*>(object);
@@ -131,17 +136,20 @@ void ActionProgress::Begin(const wxString& taskName, std::size_t taskTotal) {
 
 void ActionProgress::Advance(std::size_t taskDone) {
     done = taskDone;
+    if (std::chrono::steady_clock::now() < nextPump) return;
     ShowTask();
     Pump();
 }
 
 void ActionProgress::End() {
+    ShowTask();
     Pump();
 }
 
 void ActionProgress::Pump() {
     Update();
     wxTheApp->Yield();
+    nextPump = std::chrono::steady_clock::now() + repaintInterval;
 }
 
 void ActionProgress::PlaceOverField() {

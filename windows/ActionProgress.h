@@ -2,13 +2,14 @@
 // runs, its task, a gauge and a Cancel button cover the field, which holds no
 // text then; once the action has ended, the field says how it ended until the
 // next one starts. The action runs on the GUI thread and reports its blocks
-// here; at each report the window repaints and takes input, of which only Esc
-// (whichever window has the focus) and the Cancel button act: both ask the
-// action to stop at its next block. Other keys and clicks are swallowed, so
+// here; at a report, at most 30 times a second, the window repaints and takes
+// input, of which only Esc (whichever window has the focus) and the Cancel
+// button act: both ask the action to stop at its next block. Other keys and clicks are swallowed, so
 // nothing can start another action or change what the running one works on.
 #ifndef BEXIL_ACTION_PROGRESS_H
 #define BEXIL_ACTION_PROGRESS_H
 
+#include <chrono>
 #include <memory>
 
 #include <wx/panel.h>
@@ -64,6 +65,8 @@ class ActionProgress : public wxPanel, public ProgressSink {
     wxString task;
     std::size_t total = 0;
     std::size_t done = 0;
+    // Advance repaints only from then on.
+    std::chrono::steady_clock::time_point nextPump;
 };
 
 #endif

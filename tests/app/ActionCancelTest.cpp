@@ -1,9 +1,10 @@
 // A running action seen from the main window: its progress in the status line,
 // Esc and the Cancel button stopping it at the next block, and nothing else
 // starting meanwhile. The cancel is given when the action itself shows that
-// it runs (its first progress report), and the action is held until the
+// it runs (its first progress report shown), and the action is held until the
 // stop has arrived, so the test does not depend on the machine's speed.
 #include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
@@ -73,11 +74,20 @@ TEST_F(ShellCancel, EscAndCancelStopTheEepromWriteBeforeItsVerify) {
     int opens = 0;
     for (Input input : {Input::Escape, Input::CancelClick}) {
         SCOPED_TRACE(input == Input::Escape ? "Esc" : "Cancel button");
-        WhenRunning("Writing", [&] { Cancel(input); });
+        // The progress is shown by time, not per page: the write stops at
+        // the page after the one the cancel came at.
+        int pagesShown = 0;
+        WhenRunning("Writing", [&] {
+            pagesShown = (Progress()->gauge->GetValue() * 32 + 500) / 1000;
+            Cancel(input);
+        });
         ClickInTheMiddle(Button("Write"));
         WaitForEnd(++opens);
+        ASSERT_GE(pagesShown, 1);
+        ASSERT_LT(pagesShown, 32);
         ExpectLogEnd({"I2CSetSpeed: OK", "CLOSE_OK",
-                      "Write cancelled after 1 of 32 pages: the chip is partly programmed."});
+                      wxString::Format("Write cancelled after %d of 32 pages: the chip is partly programmed.",
+                                       pagesShown)});
         EXPECT_EQ(Count(LogText(), "OPEN_OK"), opens) << "the verification ran";
         EXPECT_TRUE(EditorBytes() == typed);
         EXPECT_TRUE(device->FileImage() == typed);

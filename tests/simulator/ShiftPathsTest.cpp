@@ -1,5 +1,5 @@
-// The shift engine may take a whole byte in one step when nothing watches
-// the pins. Two benches get the same random stream of pin changes, supply
+// The shift engine may take whole bytes in one step, in and out, when nothing
+// watches the pins. Two benches get the same random stream of pin changes, supply
 // changes, delays and shifts at every speed: one with a trace attached all the
 // time (every edge played on the pins), one with the trace attached and
 // detached at random (shortcuts wherever the chip allows them). Every sample,
@@ -7,6 +7,7 @@
 // finally its memory must agree after every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -110,15 +111,46 @@ class ShiftPaths : public testing::TestWithParam<std::string> {
 
     void ShiftByteOut(Stream& s, uint8_t value) { Shift(s, ReverseBits(value), 8, 0, 2, true); }
 
+    // The programmer's shift-out: runs of bytes on D, mostly in mode 0.
+    void ShiftBytesOut(Stream& s, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> values;
+        for (uint8_t byte : bytes) values.push_back(ReverseBits(byte));
+        const int mode = s.Chance(80) ? 0 : static_cast<int>(s.Next(4));
+        Both(
+            [&](Bench& b) {
+                b.shifter.ShiftBytesOut(mode, values.data(), static_cast<int>(values.size()));
+                return 0u;
+            },
+            "shift out " + std::to_string(values.size()) + " bytes, mode " + std::to_string(mode));
+    }
+
+    // Bytes the chip takes: one by one, or in runs of any length.
+    void SendBytes(Stream& s, const std::vector<uint8_t>& bytes) {
+        if (s.Chance(30)) {
+            for (uint8_t byte : bytes) ShiftByteOut(s, byte);
+            return;
+        }
+        for (std::size_t first = 0; first < bytes.size();) {
+            const std::size_t run =
+                std::min<std::size_t>(bytes.size() - first, 1 + s.Next(s.Chance(50) ? 300 : 4));
+            ShiftBytesOut(s, std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                                                  bytes.begin() + static_cast<std::ptrdiff_t>(first + run)));
+            if (s.Chance(5)) MixPaths(s);
+            first += run;
+        }
+    }
+
     // A command a serial memory may understand, mostly reads of the M25P80,
     // among its writes, erases and status register writes.
     void SerialCommand(Stream& s) {
         static constexpr uint8_t OPCODES[] = {0x03, 0x03, 0x03, 0x0B, 0x0B, 0x05, 0x06, 0x06, 0x02,
                                               0x02, 0x9F, 0xAB, 0xD8, 0x04, 0x01, 0xC7, 0xB9};
         Both([](Bench& b) { return b.bus.DriveLow(PIN_P), 0u; }, "select");
-        ShiftByteOut(s, OPCODES[s.Next(sizeof OPCODES)]);
-        const int header = static_cast<int>(s.Next(6));
-        for (int i = 0; i < header; ++i) ShiftByteOut(s, static_cast<uint8_t>(s.Next(256)));
+        // The opcode, then an address, a page of data or a few bytes more.
+        std::vector<uint8_t> command = {OPCODES[s.Next(sizeof OPCODES)]};
+        const int header = static_cast<int>(s.Chance(25) ? 4 + s.Next(300) : s.Next(6));
+        for (int i = 0; i < header; ++i) command.push_back(static_cast<uint8_t>(s.Next(256)));
+        SendBytes(s, command);
         // Runs of shift-in, mostly as the programmer reads, among steps that
         // break them off.
         const int reads = static_cast<int>(s.Next(s.Chance(20) ? 60 : 10));
@@ -130,6 +162,8 @@ class ShiftPaths : public testing::TestWithParam<std::string> {
             } else if (s.Chance(2)) {
                 ShiftBytesIn(static_cast<int>(s.Next(4)), static_cast<int>(s.Next(PIN_COUNT)),
                              1 + static_cast<int>(s.Next(4)));
+            } else if (s.Chance(2)) {
+                SendBytes(s, {static_cast<uint8_t>(s.Next(256)), static_cast<uint8_t>(s.Next(256))});
             } else if (s.Chance(2)) {
                 Delay(s);
             } else if (s.Chance(2)) {
