@@ -92,6 +92,8 @@ class DeviceModel {
     int32_t maxWordCount = 0;
 
   private:
+    // Memory m as the chip's settings shape it.
+    MemoryShape Memory(int m) const;
     // Calls visit(slot offset, file-image offset, word width) for every word in file order.
     template <typename Visit>
     void ForEachWord(Visit visit);
