@@ -10,8 +10,13 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines ReadLog(const std::string& result) {
-    return {"OPEN_OK",           "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK", result,
-            "SetGPIOAnswer: OK", "CLOSE_OK"};
+    return {"OPEN_OK",
+            "PoweronVdd: POWERON_OK",
+            "SetPullUpDowns: OK",
+            "SetGPIOAnswer: OK",
+            result,
+            "SetGPIOAnswer: OK",
+            "CLOSE_OK"};
 }
 
 const ChipDescription& Row(const char* name) {
@@ -29,18 +34,18 @@ TEST(OneWireThermometerFamily, HalfDegreesAreMadeFinerByTheCounter) {
         float celsius;
     };
     const std::vector<Case> cases = {
-        {0x00, 0xAA, 0x0C, 0x10, 85.0f},      // the power-up reading
-        {0x00, 0x32, 0x0C, 0x10, 25.0f},      // +25.0
-        {0x00, 0x33, 0x04, 0x10, 25.5f},      // the half-degree bit is dropped
-        {0x00, 0x32, 0x0B, 0x10, 25.0625f},   // one count finer
-        {0x00, 0x32, 0x10, 0x10, 24.75f},     // nothing counted
-        {0x00, 0x33, 0x01, 0x10, 25.6875f},   // all but one counted
-        {0x00, 0xFA, 0x0C, 0x10, 125.0f},     // the top of the range
-        {0x00, 0x00, 0x0C, 0x10, 0.0f},       // zero
-        {0xFF, 0xFF, 0x04, 0x10, -0.5f},      // -0.5: whole degrees -1
-        {0xFF, 0xEC, 0x0E, 0x10, -10.125f},   // -10.125
-        {0xFF, 0x92, 0x0C, 0x10, -55.0f},     // the bottom of the range
-        {0x00, 0x33, 0x04, 0x00, 25.5f},      // no count per degree: the half degrees alone
+        {0x00, 0xAA, 0x0C, 0x10, 85.0f},     // the power-up reading
+        {0x00, 0x32, 0x0C, 0x10, 25.0f},     // +25.0
+        {0x00, 0x33, 0x04, 0x10, 25.5f},     // the half-degree bit is dropped
+        {0x00, 0x32, 0x0B, 0x10, 25.0625f},  // one count finer
+        {0x00, 0x32, 0x10, 0x10, 24.75f},    // nothing counted
+        {0x00, 0x33, 0x01, 0x10, 25.6875f},  // all but one counted
+        {0x00, 0xFA, 0x0C, 0x10, 125.0f},    // the top of the range
+        {0x00, 0x00, 0x0C, 0x10, 0.0f},      // zero
+        {0xFF, 0xFF, 0x04, 0x10, -0.5f},     // -0.5: whole degrees -1
+        {0xFF, 0xEC, 0x0E, 0x10, -10.125f},  // -10.125
+        {0xFF, 0x92, 0x0C, 0x10, -55.0f},    // the bottom of the range
+        {0x00, 0x33, 0x04, 0x00, 25.5f},     // no count per degree: the half degrees alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.high) << " " << int(c.low) << " "
@@ -65,7 +70,8 @@ TEST(OneWireThermometerFamily, EveryRowReadsItsChip) {
     };
     for (const auto& [name, temperature, text] : cases) {
         SCOPED_TRACE(testing::Message() << name << " at " << temperature);
-        ChipOnBench box(std::string("[box 18B020]\nchip = ") + name + "\ntemperature = " + temperature + "\n");
+        ChipOnBench box(std::string("[box 18B020]\nchip = ") + name + "\ntemperature = " + temperature +
+                        "\n");
         box.Attach(Row(name));
         const ActionOutcome outcome = box.Run("Read");
         EXPECT_EQ(outcome.ending, text);
