@@ -67,10 +67,10 @@ struct SpiFlashGeometry {
 // on the wire, the most significant ones don't-care where the memory needs
 // fewer. The self-timed write that the falling chip select starts ends within
 // writeCycleMaximumMicroseconds.
-enum class MicrowireOrganisation { Bytes, Words, ByOrgPin };
+enum class MicrowireOrganisation { X8, X16, ByOrgPin };
 
 struct MicrowireGeometry {
-    MicrowireOrganisation organisation = MicrowireOrganisation::Words;
+    MicrowireOrganisation organisation = MicrowireOrganisation::X16;
     int addressBitsX8 = 0;
     int addressBitsX16 = 0;
     int32_t writeCycleMaximumMicroseconds = 0;

@@ -22,27 +22,27 @@ struct MicrowireMember {
     bool programEnablePin;  // PE on pin 7: high lets the chip be written
 };
 
-constexpr auto bytes = MicrowireOrganisation::Bytes;
-constexpr auto words = MicrowireOrganisation::Words;
+constexpr auto x8 = MicrowireOrganisation::X8;
+constexpr auto x16 = MicrowireOrganisation::X16;
 constexpr auto byOrgPin = MicrowireOrganisation::ByOrgPin;
 
 // The 46, 56 and 66 end a write within 6 ms, the 76 and 86 within 5 ms. The
 // 56 and the 76 carry one don't-care address bit above their memory.
 const MicrowireMember members[] = {
-    {"93LC46A", "1kbit", 64, 7, 6, bytes, 6000, false},
-    {"93LC46B", "1kbit", 64, 7, 6, words, 6000, false},
+    {"93LC46A", "1kbit", 64, 7, 6, x8, 6000, false},
+    {"93LC46B", "1kbit", 64, 7, 6, x16, 6000, false},
     {"93LC46C", "1kbit", 64, 7, 6, byOrgPin, 6000, false},
-    {"93LC56A", "2kbit", 128, 9, 8, bytes, 6000, false},
-    {"93LC56B", "2kbit", 128, 9, 8, words, 6000, false},
+    {"93LC56A", "2kbit", 128, 9, 8, x8, 6000, false},
+    {"93LC56B", "2kbit", 128, 9, 8, x16, 6000, false},
     {"93LC56C", "2kbit", 128, 9, 8, byOrgPin, 6000, false},
-    {"93LC66A", "4kbit", 256, 9, 8, bytes, 6000, false},
-    {"93LC66B", "4kbit", 256, 9, 8, words, 6000, false},
+    {"93LC66A", "4kbit", 256, 9, 8, x8, 6000, false},
+    {"93LC66B", "4kbit", 256, 9, 8, x16, 6000, false},
     {"93LC66C", "4kbit", 256, 9, 8, byOrgPin, 6000, false},
-    {"93LC76A", "8kbit", 512, 11, 10, bytes, 5000, false},
-    {"93LC76B", "8kbit", 512, 11, 10, words, 5000, false},
+    {"93LC76A", "8kbit", 512, 11, 10, x8, 5000, false},
+    {"93LC76B", "8kbit", 512, 11, 10, x16, 5000, false},
     {"93LC76C", "8kbit", 512, 11, 10, byOrgPin, 5000, true},
-    {"93LC86A", "16kbit", 1024, 11, 10, bytes, 5000, false},
-    {"93LC86B", "16kbit", 1024, 11, 10, words, 5000, false},
+    {"93LC86A", "16kbit", 1024, 11, 10, x8, 5000, false},
+    {"93LC86B", "16kbit", 1024, 11, 10, x16, 5000, false},
     {"93LC86C", "16kbit", 1024, 11, 10, byOrgPin, 5000, true},
 };
 
@@ -57,9 +57,9 @@ SettingRow Voltage(const char* name, const char* label) {
 }
 
 std::string Description(const MicrowireMember& member) {
-    const char* organisation = member.organisation == bytes   ? "(x8)"
-                               : member.organisation == words ? "(x16)"
-                                                              : "(x8 or x16)";
+    const char* organisation = member.organisation == x8    ? "(x8)"
+                               : member.organisation == x16 ? "(x16)"
+                                                            : "(x8 or x16)";
     return std::string(member.kilobits) + " Microwire Compatible Serial EEPROM " + organisation;
 }
 
@@ -99,7 +99,7 @@ ChipDescription Row(const MicrowireMember& member, const std::string& descriptio
         settings.push_back({SettingKind::Flag, MicrowireEepromFamily::organisationSetting,
                             "16-Bit Organisation (ORG high)", 1, 0, 0});
     const MemoryShape memory =
-        member.organisation == bytes ? MemoryShape{1, 2 * member.words} : MemoryShape{2, member.words};
+        member.organisation == x8 ? MemoryShape{1, 2 * member.words} : MemoryShape{2, member.words};
     ChipDescription row = {
         member.name, nullptr, Hint(member), {memory}, actions, 3, settings, {}, &sequence, ChipBus::Microwire,
     };
@@ -135,9 +135,9 @@ const std::vector<ChipDescription>& Rows() {
 
 bool HoldsWords(const ChipDescription& row, const ChipSettings& settings) {
     switch (row.microwire.organisation) {
-        case MicrowireOrganisation::Bytes:
+        case MicrowireOrganisation::X8:
             return false;
-        case MicrowireOrganisation::Words:
+        case MicrowireOrganisation::X16:
             return true;
         case MicrowireOrganisation::ByOrgPin:
             break;

@@ -37,8 +37,8 @@ TEST(ChipTables, CatalogueAndSimulatorAgreeOnEveryMicrowireEeprom) {
         const MemoryShape memory = chip->memories[0];
         EXPECT_EQ(static_cast<std::size_t>(memory.wordWidth * memory.wordCount), facts->bytes);
         const std::pair<MicrowireOrganisation, sim::MicrowireWordSize> organisations[] = {
-            {MicrowireOrganisation::Bytes, sim::MicrowireWordSize::X8},
-            {MicrowireOrganisation::Words, sim::MicrowireWordSize::X16},
+            {MicrowireOrganisation::X8, sim::MicrowireWordSize::X8},
+            {MicrowireOrganisation::X16, sim::MicrowireWordSize::X16},
             {MicrowireOrganisation::ByOrgPin, sim::MicrowireWordSize::ORG_PIN},
         };
         for (const auto& [catalogue, simulator] : organisations)

@@ -20,9 +20,9 @@ std::vector<const ChipDescription*> MicrowireRows() {
 // The organisations a part can be wired for: an A or B part its own, a C part both.
 std::vector<bool> Organisations(const ChipDescription& chip) {
     switch (chip.microwire.organisation) {
-        case MicrowireOrganisation::Bytes:
+        case MicrowireOrganisation::X8:
             return {false};
-        case MicrowireOrganisation::Words:
+        case MicrowireOrganisation::X16:
             return {true};
         case MicrowireOrganisation::ByOrgPin:
             break;
