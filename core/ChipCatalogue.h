@@ -21,8 +21,9 @@ const ChipDescription& PlainDevice();
 
 // The four chips of the Device menu, in its order.
 const std::vector<const ChipDescription*>& Chips();
-// Every row, family by family (the 24xx I2C EEPROMs smallest first, then the
-// 93LC46B, the 25-series SPI flashes maker by maker and the DS18B20).
+// Every row, family by family: the 24xx I2C EEPROMs and the 93xx Microwire
+// EEPROMs smallest first, the 25-series SPI flashes maker by maker, the 1-Wire
+// thermometers by family code.
 const std::vector<const ChipDescription*>& All();
 // The row of that name among all of them, in any case; null when there is none.
 const ChipDescription* Find(const wxString& name);

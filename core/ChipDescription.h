@@ -88,9 +88,32 @@ struct SpiFlashGeometry {
     SpiStepTimes bulkErase;
 };
 
-// The family code a 1-Wire chip's Read ROM answers first (0x28: DS18B20).
+// How a 93xx Microwire EEPROM is organised and addressed. An A part holds
+// bytes, a B part words; a C part holds words with its ORG pin high and bytes
+// with it low. A command carries addressBitsX8 or addressBitsX16 address bits
+// on the wire, the most significant ones don't-care where the memory needs
+// fewer. The self-timed write that the falling chip select starts ends within
+// writeCycleMaximumMicroseconds.
+enum class MicrowireOrganisation { X8, X16, ByOrgPin };
+
+struct MicrowireGeometry {
+    MicrowireOrganisation organisation = MicrowireOrganisation::X16;
+    int addressBitsX8 = 0;
+    int addressBitsX16 = 0;
+    int32_t writeCycleMaximumMicroseconds = 0;
+};
+
+// How a 1-Wire thermometer is recognised and read: the family code its Read
+// ROM answers first (0x28: DS18B20), and how its scratchpad holds the
+// temperature.
+enum class ThermometerFormat {
+    Sixteenths,     // a signed count of 1/16 degrees C (DS18B20, DS1822)
+    HalvesAndCount  // a signed count of 1/2 degrees C, finer with COUNT_REMAIN and COUNT_PER_C (DS18S20)
+};
+
 struct OneWireGeometry {
     uint8_t familyCode = 0;
+    ThermometerFormat format = ThermometerFormat::Sixteenths;
 };
 
 struct ChipDescription {
@@ -104,10 +127,11 @@ struct ChipDescription {
     std::vector<BitAliasRow> bitAliases;
     const ChipSequence* sequence;  // null: a chip without bus code
     ChipBus bus = ChipBus::None;
-    I2cGeometry i2c = {};          // the I2C EEPROMs only
-    SpiFlashGeometry spi = {};     // the SPI flashes only
-    OneWireGeometry oneWire = {};  // the 1-Wire chips only
-    const char* family = "";       // "24xx I2C EEPROM": what the chooser and the chip list show
+    I2cGeometry i2c = {};              // the I2C EEPROMs only
+    SpiFlashGeometry spi = {};         // the SPI flashes only
+    MicrowireGeometry microwire = {};  // the Microwire EEPROMs only
+    OneWireGeometry oneWire = {};      // the 1-Wire chips only
+    const char* family = "";           // "24xx I2C EEPROM": what the chooser and the chip list show
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "MicrowireEepromFamily.h"
+
 namespace {
 constexpr int defaultWordWidth = 1;
 constexpr int defaultWordCount = 16;
@@ -33,11 +35,18 @@ int DeviceModel::GetMemoryCount() {
 }
 int DeviceModel::GetWordWidth(int m) {
     if (m < 0 || m >= static_cast<int>(chipDescription.memories.size())) return defaultWordWidth;
-    return chipDescription.memories[static_cast<std::size_t>(m)].wordWidth;
+    return Memory(m).wordWidth;
 }
 int DeviceModel::GetWordCount(int m) {
     if (m < 0 || m >= static_cast<int>(chipDescription.memories.size())) return defaultWordCount;
-    return chipDescription.memories[static_cast<std::size_t>(m)].wordCount;
+    return Memory(m).wordCount;
+}
+
+MemoryShape DeviceModel::Memory(int m) const {
+    // A Microwire EEPROM whose ORG pin a setting chooses holds bytes or words by it.
+    if (chipDescription.bus == ChipBus::Microwire)
+        return MicrowireEepromFamily::Memory(chipDescription, settingValues);
+    return chipDescription.memories[static_cast<std::size_t>(m)];
 }
 
 int DeviceModel::GetMemoryOffset(int n) {

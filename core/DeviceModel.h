@@ -92,6 +92,8 @@ class DeviceModel {
     int32_t maxWordCount = 0;
 
   private:
+    // Memory m as the chip's settings shape it.
+    MemoryShape Memory(int m) const;
     // Calls visit(slot offset, file-image offset, length) for every run of
     // whole words that lie side by side in both, in file order.
     template <typename Visit>

@@ -6,14 +6,13 @@
 
 #include "AnswerCode.h"
 #include "DeviceModel.h"
+#include "MicrowireEepromFamily.h"
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
 
 namespace {
-constexpr int wordCount = 64;
-constexpr int chipBytes = 2 * wordCount;
-constexpr int32_t shiftSpeed = 12;   // 1 MHz, below the chip's 2 MHz
+constexpr int32_t shiftSpeed = 12;   // 1 MHz, below the chips' 2 MHz
 constexpr int32_t pinsIdle = 0x20A;  // D, C and P low
 constexpr int32_t chipSelectOn = 0x300;
 constexpr int32_t chipSelectOff = 0x200;
@@ -21,12 +20,15 @@ constexpr int32_t chipSelectOff = 0x200;
 constexpr int32_t dataOutPullUp = 0x20;
 constexpr uint32_t dataOutLevel = 1u << 2;  // pin I in the pin levels of QGetPins
 constexpr int32_t pinSettleMicroseconds = 1;
-// The self-timed write ends within 6 ms; DO shows BUSY (0) until then.
-constexpr int32_t writeCycleMaximumMicroseconds = 6000;
+// DO shows BUSY (0) until the self-timed write ends.
 constexpr int32_t pollPauseMicroseconds = 500;
-// 9-bit commands, first wire bit in bit 0: start bit, opcode, address.
-constexpr int32_t commandBits = 9;
+// Commands are a start bit, a 2-bit opcode and the address bits, first wire
+// bit in bit 0 of the value shifted.
+constexpr int32_t opcodeBits = 3;
+// 1, 00, 11 and don't-care zeros.
 constexpr int32_t eraseWriteEnable = 0x19;
+// 1, 01 before the address.
+constexpr int32_t writeHead = 5;
 // READ from word 0 without its last address bit: the chip puts its dummy 0
 // on DO with that bit's clock, which is shifted on its own to be seen.
 constexpr int32_t readFromWordZeroHead = 3;
@@ -35,8 +37,41 @@ constexpr int32_t sampleOnFallingEdge = 1;
 const char* const readSupplySetting = "SupplyVoltageRead";
 const char* const writeSupplySetting = "SupplyVoltageWrite";
 
-int32_t WriteCommand(int address) {
-    return (ReverseBits(static_cast<uint8_t>(address)) * 2) | 5;
+// What one action needs to know of the chip, as its row and settings say.
+struct Layout {
+    int width;  // bytes per word: 2 in the x16 organisation, 1 in the x8
+    int count;  // words (or bytes)
+    int addressBits;
+    int32_t writeCycleMaximumMicroseconds;
+    const char* unit;   // "word" or "byte"
+    const char* units;  // "words" or "bytes"
+
+    int ChipBytes() const { return width * count; }
+    int CommandBits() const { return opcodeBits + addressBits; }
+    // "0x3F" on a chip of up to 256 words or bytes, "0x03FF" on a larger one.
+    wxString AddressText(int address) const {
+        return wxString::Format("0x%0*X", count > 256 ? 4 : 2, address);
+    }
+};
+
+Layout LayoutOf(const DeviceModel& device) {
+    const ChipDescription& chip = device.Chip();
+    const MemoryShape memory = MicrowireEepromFamily::Memory(chip, device.settingValues);
+    const bool words = memory.wordWidth == 2;
+    return {memory.wordWidth,
+            memory.wordCount,
+            MicrowireEepromFamily::AddressBits(chip, device.settingValues),
+            chip.microwire.writeCycleMaximumMicroseconds,
+            words ? "word" : "byte",
+            words ? "words" : "bytes"};
+}
+
+int32_t WriteCommand(const Layout& layout, int address) {
+    // The address goes on the wire most significant bit first.
+    int32_t reversed = 0;
+    for (int bit = 0; bit < layout.addressBits; ++bit)
+        if ((address >> bit) & 1) reversed |= 1 << (layout.addressBits - 1 - bit);
+    return writeHead | (reversed << opcodeBits);
 }
 
 // The shift engine sends the least significant bit first, the chip wants D15 first.
@@ -58,23 +93,25 @@ void PullUpDataOut(ProgrammerSession& session) {
 }
 
 // The whole chip in one burst from word 0, as the slots of `target` hold
-// words (low byte first); false, with the problem noted, unless the chip
-// sent its dummy 0 and every answer is a shifted byte. A stop asked for
+// words (low byte first) or bytes; false, with the problem noted, unless the
+// chip sent its dummy 0 and every answer is a shifted byte. A stop asked for
 // before the burst skips it.
-bool ReadWords(ProgrammerSession& session, DeviceModel& device, std::vector<unsigned char>& target) {
+bool ReadWords(ProgrammerSession& session, DeviceModel& device, const Layout& layout,
+               std::vector<unsigned char>& target) {
     ProgrammerLibrary& library = session.Library();
+    const int chipBytes = layout.ChipBytes();
     library.QSetShiftSpeed(shiftSpeed);
     SelectChip(library);
     const bool stopped = session.StopNow();
     if (!stopped) {
-        library.QShiftBits(readFromWordZeroHead, 0, commandBits - 1);
+        library.QShiftBits(readFromWordZeroHead, 0, layout.CommandBits() - 1);
         library.QShiftBits_OutIn(0, sampleOnFallingEdge, dataInputPin, 1);
         library.QShiftBytes_In(sampleOnFallingEdge, dataInputPin, chipBytes);
     }
     library.QSetPins(chipSelectOff);
     if (stopped) return false;
 
-    std::vector<uint32_t> answers(chipBytes + 1);
+    std::vector<uint32_t> answers(static_cast<std::size_t>(chipBytes) + 1);
     if (!session.CollectAnswers(chipBytes + 1, answers.data())) {
         session.NoteProblem("the box stopped answering");
         return false;
@@ -93,11 +130,12 @@ bool ReadWords(ProgrammerSession& session, DeviceModel& device, std::vector<unsi
         session.NoteProblem("the answers were not the chip's data");
         return false;
     }
-    for (int i = 0; i < wordCount; ++i) {
+    // Each word comes most significant byte first.
+    for (int i = 0; i < layout.count; ++i) {
         unsigned char* slot = &target[device.SlotOffset(0, i)];
-        const std::size_t high = 1 + 2 * static_cast<std::size_t>(i);
-        slot[1] = ReverseBits(static_cast<uint8_t>(answers[high]));
-        slot[0] = ReverseBits(static_cast<uint8_t>(answers[high + 1]));
+        const std::size_t first = 1 + static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(i);
+        for (int k = 0; k < layout.width; ++k)
+            slot[layout.width - 1 - k] = ReverseBits(static_cast<uint8_t>(answers[first + k]));
     }
     return true;
 }
@@ -114,7 +152,7 @@ std::optional<bool> ReadyLevel(ProgrammerSession& session) {
 
 // After the chip select fell to start a word's self-timed write: selected
 // again, the chip must show BUSY at once and READY within its maximum.
-bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, int address) {
+bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, const Layout& layout, int address) {
     ProgrammerLibrary& library = session.Library();
     library.QSetPins(chipSelectOn);
     library.QDelay(pinSettleMicroseconds);
@@ -123,11 +161,11 @@ bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, int addre
     if (!ready) {
         session.NoteProblem("the box stopped answering");
     } else if (*ready) {
-        session.NoteProblem("the " + chip +
-                            wxString::Format(" did not start writing word 0x%02X (no BUSY on DO)", address));
+        session.NoteProblem("the " + chip + " did not start writing " + layout.unit + " " +
+                            layout.AddressText(address) + " (no BUSY on DO)");
     } else {
         session.TouchWork();
-        for (int32_t waited = 0; ready && !*ready && waited < writeCycleMaximumMicroseconds;
+        for (int32_t waited = 0; ready && !*ready && waited < layout.writeCycleMaximumMicroseconds;
              waited += pollPauseMicroseconds) {
             library.QDelay(pollPauseMicroseconds);
             ready = ReadyLevel(session);
@@ -136,9 +174,9 @@ bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, int addre
         if (!ready)
             session.NoteProblem("the box stopped answering");
         else if (!good)
-            session.NoteProblem("the " + chip +
-                                wxString::Format(" did not finish writing word 0x%02X within %d ms", address,
-                                                 writeCycleMaximumMicroseconds / 1000));
+            session.NoteProblem(
+                "the " + chip + " did not finish writing " + layout.unit + " " + layout.AddressText(address) +
+                wxString::Format(" within %d ms", layout.writeCycleMaximumMicroseconds / 1000));
     }
     library.QSetPins(chipSelectOff);
     library.QDelay(pinSettleMicroseconds);
@@ -147,8 +185,9 @@ bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, int addre
 
 // Whether every byte of the image is covered or none of a word is: a word
 // half covered takes its other byte from the chip.
-bool NeedsChipBytes(const DeviceModel& device) {
-    for (int w = 0; w < wordCount; ++w) {
+bool NeedsChipBytes(const DeviceModel& device, const Layout& layout) {
+    if (layout.width == 1) return false;
+    for (int w = 0; w < layout.count; ++w) {
         const std::size_t slot = device.SlotOffset(0, w);
         if (device.Covers(slot, 2) && !(device.Covers(slot, 1) && device.Covers(slot + 1, 1))) return true;
     }
@@ -158,50 +197,51 @@ bool NeedsChipBytes(const DeviceModel& device) {
 
 bool MicrowireEepromSequence::WriteOpened(ProgrammerSession& session, DeviceModel& device) const {
     ProgrammerLibrary& library = session.Library();
+    const Layout layout = LayoutOf(device);
+    const auto width = static_cast<std::size_t>(layout.width);
     library.QSetGPIOAnswer(0);
     bool good = session.ExpectAnswer("SetGPIOAnswer", Answer::OK);
     good = session.PowerOn(device.settingValues.Millivolts(writeSupplySetting)) && good;
     PullUpDataOut(session);
 
     std::vector<unsigned char> image = device.data;
-    if (good && NeedsChipBytes(device)) {
+    if (good && NeedsChipBytes(device, layout)) {
         std::vector<unsigned char> chip(image.size());
-        good = ReadWords(session, device, chip);
+        good = ReadWords(session, device, layout, chip);
         if (good)
             for (std::size_t i = 0; i < image.size(); ++i)
                 if (!device.covered[i]) image[i] = chip[i];
     }
     std::vector<int> words;
-    for (int a = 0; a < wordCount; ++a)
-        if (device.Covers(device.SlotOffset(0, a), 2)) words.push_back(a);
+    for (int a = 0; a < layout.count; ++a)
+        if (device.Covers(device.SlotOffset(0, a), layout.width)) words.push_back(a);
 
-    session.CountWork(0, words.size(), "words", "programmed");
+    session.CountWork(0, words.size(), layout.units, "programmed");
     if (good) {
         library.QSetShiftSpeed(shiftSpeed);
         SelectChip(library);
-        library.QShiftBits(eraseWriteEnable, 0, commandBits);
+        library.QShiftBits(eraseWriteEnable, 0, layout.CommandBits());
         library.QDelay(pinSettleMicroseconds);
         library.QSetPins(chipSelectOff);
         library.QDelay(pinSettleMicroseconds);
     }
-    session.Progress().Begin("Writing", 2 * words.size());
+    session.Progress().Begin("Writing", width * words.size());
     for (std::size_t i = 0; good && i < words.size(); ++i) {
         if (session.StopNow()) break;
         const int a = words[i];
         const unsigned char* word = &image[device.SlotOffset(0, a)];
         library.QSetPins(chipSelectOn);
         library.QDelay(pinSettleMicroseconds);
-        library.QShiftBits(WriteCommand(a), 0, commandBits);
-        ShiftOutByte(library, word[1]);
-        ShiftOutByte(library, word[0]);
+        library.QShiftBits(WriteCommand(layout, a), 0, layout.CommandBits());
+        for (std::size_t k = width; k-- > 0;) ShiftOutByte(library, word[k]);
         library.QDelay(pinSettleMicroseconds);
         // Chip select low starts the self-timed write.
         library.QSetPins(chipSelectOff);
         library.QDelay(pinSettleMicroseconds);
-        good = WriteCycleEnded(session, device.Chip().name, a);
+        good = WriteCycleEnded(session, device.Chip().name, layout, a);
         if (!good) break;
-        session.CountWork(i + 1, words.size(), "words", "programmed", true);
-        session.Progress().Advance(2 * (i + 1));
+        session.CountWork(i + 1, words.size(), layout.units, "programmed", true);
+        session.Progress().Advance(width * (i + 1));
     }
     session.Progress().End();
     return session.RestoreAnswersAndClose() && good;
@@ -210,6 +250,8 @@ bool MicrowireEepromSequence::WriteOpened(ProgrammerSession& session, DeviceMode
 bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel& device,
                                          std::vector<unsigned char>& target) const {
     ProgrammerLibrary& library = session.Library();
+    const Layout layout = LayoutOf(device);
+    const auto chipBytes = static_cast<std::size_t>(layout.ChipBytes());
     library.QSetGPIOAnswer(0);
     session.LogAnswer("SetGPIOAnswer");
     // An unpowered chip leaves DO to the pull-up: its words would read FFFF.
@@ -218,7 +260,7 @@ bool MicrowireEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel
     session.Progress().Begin("Reading", chipBytes);
     // Read into a copy: a failure leaves the target alone.
     std::vector<unsigned char> words(target.size());
-    const bool read = ReadWords(session, device, words);
+    const bool read = ReadWords(session, device, layout, words);
     const bool trusted = read && powered;
     if (trusted) {
         target = words;

@@ -1,6 +1,8 @@
-// The 93LC46B in its x16 organisation on the box's shift engine (CS = P,
-// DI = D, CLK = C, DO = I): 64 word writes after an erase/write enable, and
-// one read that streams all words from word 0.
+// A 93xx Microwire EEPROM on the box's shift engine (CS = P, DI = D, CLK = C,
+// DO = I), in the organisation and with the address bits its row and settings
+// give: one write per word (or byte) after an erase/write enable, each
+// waited for on READY/BUSY, and one read that streams the whole chip from
+// address 0.
 #ifndef BEXIL_MICROWIRE_EEPROM_SEQUENCE_H
 #define BEXIL_MICROWIRE_EEPROM_SEQUENCE_H
 

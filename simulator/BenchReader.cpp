@@ -159,8 +159,12 @@ class Parser {
         if (!box_->imagePath.empty() && size == 0)
             return problem = "a box without a chip has no image", false;
         if (seenKeys_.count("temperature") + seenKeys_.count("parasite") &&
-            chip.kind != ChipKind::THERMOMETER_DS18B20) {
-            return problem = "temperature and parasite apply to a DS18B20 only", false;
+            chip.kind != ChipKind::THERMOMETER) {
+            return problem = "temperature and parasite apply to a 1-Wire thermometer only", false;
+        }
+        if (seenKeys_.count("org") && (chip.kind != ChipKind::MICROWIRE_EEPROM ||
+                                       chip.microwireEeprom->wordSize != MicrowireWordSize::ORG_PIN)) {
+            return problem = "org applies to a 93xx C part (93LC46C ... 93LC86C) only", false;
         }
         if (seenKeys_.count("write_protect") && chip.kind != ChipKind::I2C_EEPROM &&
             chip.kind != ChipKind::SPI_FLASH) {
@@ -241,6 +245,9 @@ class Parser {
             if (value.empty() || *end != '\0' || !(chip.temperature >= -55.0 && chip.temperature <= 125.0)) {
                 return problem = "temperature must be a number from -55 to 125", false;
             }
+        } else if (key == "org") {
+            if (value != "8" && value != "16") return problem = "org must be 8 or 16", false;
+            chip.orgHigh = value == "16";
         } else if (key == "parasite") {
             if (!ParseBool(value, chip.parasite)) return problem = "parasite must be true or false", false;
         } else if (key == "write_protect") {

@@ -188,7 +188,7 @@ bool Box::Close() {
 
 int Box::ChipDrawMilliamperes() const {
     if (!chip_) return 0;
-    if (config_.chip.kind == ChipKind::THERMOMETER_DS18B20 && config_.chip.parasite) return 0;
+    if (config_.chip.kind == ChipKind::THERMOMETER && config_.chip.parasite) return 0;
     return chip_->SupplyCurrentMilliamperes();
 }
 

@@ -5,16 +5,14 @@
 namespace sim {
 
 namespace {
-constexpr ChipKind otherKinds[] = {ChipKind::EEPROM_93LC46B, ChipKind::THERMOMETER_DS18B20, ChipKind::NONE};
+constexpr ChipKind otherKinds[] = {ChipKind::NONE};
 
 const char* KindName(ChipKind kind) {
     switch (kind) {
-        case ChipKind::EEPROM_93LC46B:
-            return "93LC46B";
-        case ChipKind::THERMOMETER_DS18B20:
-            return "DS18B20";
         case ChipKind::SPI_FLASH:
         case ChipKind::I2C_EEPROM:
+        case ChipKind::MICROWIRE_EEPROM:
+        case ChipKind::THERMOMETER:
         case ChipKind::NONE:
             break;
     }
@@ -23,23 +21,33 @@ const char* KindName(ChipKind kind) {
 }  // namespace
 
 bool ChooseChip(const std::string& name, ChipOptions& options) {
+    options.i2cEeprom = nullptr;
+    options.spiFlash = nullptr;
+    options.microwireEeprom = nullptr;
+    options.thermometer = nullptr;
     if (const I2CEepromFacts* facts = FindI2CEeprom(name)) {
         options.kind = ChipKind::I2C_EEPROM;
         options.i2cEeprom = facts;
-        options.spiFlash = nullptr;
         return true;
     }
     if (const SpiFlashFacts* facts = FindSpiFlash(name)) {
         options.kind = ChipKind::SPI_FLASH;
-        options.i2cEeprom = nullptr;
         options.spiFlash = facts;
+        return true;
+    }
+    if (const MicrowireEepromFacts* facts = FindMicrowireEeprom(name)) {
+        options.kind = ChipKind::MICROWIRE_EEPROM;
+        options.microwireEeprom = facts;
+        return true;
+    }
+    if (const ThermometerFacts* facts = FindThermometer(name)) {
+        options.kind = ChipKind::THERMOMETER;
+        options.thermometer = facts;
         return true;
     }
     for (ChipKind kind : otherKinds) {
         if (strcasecmp(name.c_str(), KindName(kind)) != 0) continue;
         options.kind = kind;
-        options.i2cEeprom = nullptr;
-        options.spiFlash = nullptr;
         return true;
     }
     return false;
@@ -48,16 +56,26 @@ bool ChooseChip(const std::string& name, ChipOptions& options) {
 std::vector<std::string> ChipNames() {
     std::vector<std::string> names;
     for (const I2CEepromFacts& facts : I2CEepromTable()) names.emplace_back(facts.name);
-    names.emplace_back(KindName(ChipKind::EEPROM_93LC46B));
+    for (const MicrowireEepromFacts& facts : MicrowireEepromTable()) names.emplace_back(facts.name);
     for (const SpiFlashFacts& facts : SpiFlashTable()) names.emplace_back(facts.name);
-    for (ChipKind kind : otherKinds)
-        if (kind != ChipKind::EEPROM_93LC46B) names.emplace_back(KindName(kind));
+    for (const ThermometerFacts& facts : ThermometerTable()) names.emplace_back(facts.name);
+    names.emplace_back(KindName(ChipKind::NONE));
     return names;
 }
 
 const char* ChipName(const ChipOptions& options) {
-    if (options.kind == ChipKind::I2C_EEPROM) return options.i2cEeprom->name;
-    if (options.kind == ChipKind::SPI_FLASH) return options.spiFlash->name;
+    switch (options.kind) {
+        case ChipKind::I2C_EEPROM:
+            return options.i2cEeprom->name;
+        case ChipKind::SPI_FLASH:
+            return options.spiFlash->name;
+        case ChipKind::MICROWIRE_EEPROM:
+            return options.microwireEeprom->name;
+        case ChipKind::THERMOMETER:
+            return options.thermometer->name;
+        case ChipKind::NONE:
+            break;
+    }
     return KindName(options.kind);
 }
 
@@ -65,12 +83,13 @@ std::size_t ChipImageSize(const ChipOptions& options) {
     switch (options.kind) {
         case ChipKind::I2C_EEPROM:
             return options.i2cEeprom->size;
-        case ChipKind::EEPROM_93LC46B:
-            return 128;
+        case ChipKind::MICROWIRE_EEPROM:
+            return options.microwireEeprom->bytes;
         case ChipKind::SPI_FLASH:
             return options.spiFlash->size;
-        case ChipKind::THERMOMETER_DS18B20:
-            return 3;  // TH, TL, configuration
+        case ChipKind::THERMOMETER:
+            // TH, TL and, on a chip of selectable resolution, the configuration.
+            return options.thermometer->countsHalfDegrees ? 2 : 3;
         case ChipKind::NONE:
             break;
     }

@@ -10,7 +10,7 @@
 
 namespace sim {
 
-// nullptr for "none"; the DS18B20 takes its serial number from the box's.
+// nullptr for "none"; a thermometer takes its serial number from the box's.
 std::unique_ptr<Chip> MakeChip(const ChipOptions& options, uint32_t boxSerial);
 
 }  // namespace sim

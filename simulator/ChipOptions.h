@@ -12,13 +12,16 @@
 
 namespace sim {
 
-enum class ChipKind { NONE, I2C_EEPROM, EEPROM_93LC46B, SPI_FLASH, THERMOMETER_DS18B20 };
+enum class ChipKind { NONE, I2C_EEPROM, MICROWIRE_EEPROM, SPI_FLASH, THERMOMETER };
 
 struct ChipOptions {
     ChipKind kind = ChipKind::NONE;
-    const I2CEepromFacts* i2cEeprom = nullptr;  // which chip of the table, for an I2C_EEPROM
-    const SpiFlashFacts* spiFlash = nullptr;    // which chip of the table, for an SPI_FLASH
-    int supplyCurrentMa = -1;                   // -1: the chip's own typical draw
+    const I2CEepromFacts* i2cEeprom = nullptr;              // which chip of the table, for an I2C_EEPROM
+    const SpiFlashFacts* spiFlash = nullptr;                // which chip of the table, for an SPI_FLASH
+    const MicrowireEepromFacts* microwireEeprom = nullptr;  // for a MICROWIRE_EEPROM
+    const ThermometerFacts* thermometer = nullptr;          // for a THERMOMETER
+    bool orgHigh = true;                                    // a 93xx C part: ORG tied high (x16) or low (x8)
+    int supplyCurrentMa = -1;                               // -1: the chip's own typical draw
     double temperature = 25.0625;
     bool parasite = false;
     bool writeProtect = false;
@@ -29,7 +32,8 @@ struct ChipOptions {
 };
 
 // Sets the kind (and the table row) of the chip a bench names, in any case
-// ("24LC256", "93LC46B", "W25Q64", ..., "none"); false for a name it does not know.
+// ("24LC256", "93LC46B", "W25Q64", "DS18S20", ..., "none"); false for a name
+// it does not know.
 bool ChooseChip(const std::string& name, ChipOptions& options);
 // Every name ChooseChip takes, as a bench file spells it.
 std::vector<std::string> ChipNames();

@@ -35,7 +35,9 @@ std::vector<uint8_t> RecognisableContents(const ChipOptions& chip) {
     for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<uint8_t>(i ^ (i >> 8));
     char text[64];
     const int length = std::snprintf(text, sizeof text, "Bexil simulated %s\n", ChipName(chip));
-    if (chip.kind == ChipKind::EEPROM_93LC46B) {
+    const bool words = chip.kind == ChipKind::MICROWIRE_EEPROM &&
+                       chip.microwireEeprom->wordSize != MicrowireWordSize::X8 && chip.orgHigh;
+    if (words) {
         // Words are stored low byte first; keep the text readable word by word.
         for (int i = 0; i + 1 < length; i += 2)
             contents[i] = static_cast<uint8_t>(text[i + 1]), contents[i + 1] = static_cast<uint8_t>(text[i]);
@@ -64,7 +66,7 @@ bool MakeDefaultBench(BenchConfig& config, std::string& /*error*/) {
         box.serial = entry.serial;
         ChooseChip(entry.chip, box.chip);
         box.chip.temperature = 22.5;
-        if (box.chip.kind != ChipKind::THERMOMETER_DS18B20) {
+        if (box.chip.kind != ChipKind::THERMOMETER) {
             if (persistent) box.imagePath = folder + "/" + ChipName(box.chip) + ".bin";
             box.recognisableContents = true;
         }

@@ -20,12 +20,16 @@ bool HasTimeStamp(const std::string& line) {
 class ChipOnBench::EditingFrontEnd : public DeviceModel {
   public:
     explicit EditingFrontEnd(const ChipDescription& chip) : DeviceModel(chip) {
-        AllocateImage();
         for (const BitAliasRow& alias : chip.bitAliases)
             if (AddBitAliasRow(alias.memory, alias.word, alias.firstBit, alias.bitCount))
                 shownAliases.push_back("0");
-        for (int m = 0; m < GetMemoryCount(); ++m)
-            editors.emplace_back(static_cast<std::size_t>(GetWordCount(m)) * GetWordWidth(m), 0);
+        Shape();
+    }
+
+    // A new image and empty editors when a setting gave the memories
+    // another shape (the ORG pin of a Microwire EEPROM).
+    void FollowShape() {
+        if (shapes != Shapes()) Shape();
     }
 
     void TakeUserImage() override {
@@ -51,6 +55,24 @@ class ChipOnBench::EditingFrontEnd : public DeviceModel {
 
     std::vector<std::vector<unsigned char>> editors;
     std::vector<std::string> shownAliases;
+
+  private:
+    std::vector<std::pair<int, int>> Shapes() {
+        std::vector<std::pair<int, int>> widthsAndCounts;
+        for (int m = 0; m < GetMemoryCount(); ++m)
+            widthsAndCounts.emplace_back(GetWordWidth(m), GetWordCount(m));
+        return widthsAndCounts;
+    }
+
+    void Shape() {
+        AllocateImage();
+        shapes = Shapes();
+        editors.clear();
+        for (const auto& [width, count] : shapes)
+            editors.emplace_back(static_cast<std::size_t>(width) * static_cast<std::size_t>(count), 0);
+    }
+
+    std::vector<std::pair<int, int>> shapes;
 };
 
 ChipOnBench::ChipOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage) {
@@ -135,6 +157,7 @@ void ChipOnBench::SetSetting(const std::string& name, double volts) {
 void ChipOnBench::SetSetting(const std::string& name, bool value) {
     if (!device->settingValues.Find(name)) ADD_FAILURE() << "no setting " << name;
     device->settingValues.SetFlag(name, value);
+    device->FollowShape();
 }
 
 std::vector<unsigned char> Pattern(std::size_t size, unsigned seed) {

@@ -67,6 +67,8 @@ class ChipOnBench : public LogSink {
     // The alias texts as last shown ("0" before the first).
     const std::vector<std::string>& ShownAliases() const;
     void SetSetting(const std::string& name, double volts);
+    // A flag that shapes the memories (a Microwire EEPROM's organisation)
+    // gives a new, zero-filled image and editors.
     void SetSetting(const std::string& name, bool value);
 
     // The chip image the bench text names chip.bin.

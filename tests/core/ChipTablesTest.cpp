@@ -1,7 +1,8 @@
 // The programmer's catalogue and the simulated box's own table of datasheet
-// facts, written apart, must tell the same story of every I2C EEPROM and SPI
-// flash: a wrong size, page size, addressing, identification, erase size,
-// protected area or typical time in either is caught here.
+// facts, written apart, must tell the same story of every I2C EEPROM,
+// Microwire EEPROM, SPI flash and thermometer: a wrong size, page size,
+// organisation, addressing, identification, erase size, protected area, write
+// cycle, typical time or family code in either is caught here.
 #include <gtest/gtest.h>
 
 #include "ChipCatalogue.h"
@@ -59,4 +60,44 @@ TEST(ChipTables, CatalogueAndSimulatorAgreeOnEverySpiFlash) {
             EXPECT_LT(step->typicalMicroseconds, step->maximumMicroseconds);
     }
     EXPECT_EQ(rows, sim::SpiFlashTable().size()) << "a chip only the simulated box knows";
+}
+
+TEST(ChipTables, CatalogueAndSimulatorAgreeOnEveryMicrowireEeprom) {
+    std::size_t rows = 0;
+    for (const ChipDescription* chip : ChipCatalogue::All()) {
+        if (chip->bus != ChipBus::Microwire) continue;
+        SCOPED_TRACE(chip->name);
+        ++rows;
+        const sim::MicrowireEepromFacts* facts = sim::FindMicrowireEeprom(chip->name);
+        ASSERT_NE(facts, nullptr) << "the simulated box does not know it";
+        ASSERT_EQ(chip->memories.size(), 1u);
+        const MemoryShape memory = chip->memories[0];
+        EXPECT_EQ(static_cast<std::size_t>(memory.wordWidth * memory.wordCount), facts->bytes);
+        const std::pair<MicrowireOrganisation, sim::MicrowireWordSize> organisations[] = {
+            {MicrowireOrganisation::X8, sim::MicrowireWordSize::X8},
+            {MicrowireOrganisation::X16, sim::MicrowireWordSize::X16},
+            {MicrowireOrganisation::ByOrgPin, sim::MicrowireWordSize::ORG_PIN},
+        };
+        for (const auto& [catalogue, simulator] : organisations)
+            EXPECT_EQ(chip->microwire.organisation == catalogue, facts->wordSize == simulator);
+        EXPECT_EQ(chip->microwire.addressBitsX8, facts->addressBitsX8);
+        EXPECT_EQ(chip->microwire.addressBitsX16, facts->addressBitsX16);
+        EXPECT_EQ(chip->microwire.writeCycleMaximumMicroseconds, facts->writeCycleMicroseconds);
+    }
+    EXPECT_EQ(rows, sim::MicrowireEepromTable().size()) << "a chip only the simulated box knows";
+}
+
+TEST(ChipTables, CatalogueAndSimulatorAgreeOnEveryThermometer) {
+    std::size_t rows = 0;
+    for (const ChipDescription* chip : ChipCatalogue::All()) {
+        if (chip->bus != ChipBus::OneWire) continue;
+        SCOPED_TRACE(chip->name);
+        ++rows;
+        const sim::ThermometerFacts* facts = sim::FindThermometer(chip->name);
+        ASSERT_NE(facts, nullptr) << "the simulated box does not know it";
+        EXPECT_EQ(chip->oneWire.familyCode, facts->familyCode);
+        EXPECT_EQ(chip->oneWire.format == ThermometerFormat::HalvesAndCount, facts->countsHalfDegrees);
+        EXPECT_EQ(ChipCatalogue::FindByFamilyCode(facts->familyCode), chip);
+    }
+    EXPECT_EQ(rows, sim::ThermometerTable().size()) << "a chip only the simulated box knows";
 }

@@ -499,6 +499,52 @@ TEST_F(ThermometerCommandsTest, PowerUpScratchpadAndRomCode) {
     EXPECT_EQ(wrongRom[0], 0xFF) << "another device's ROM: silent";
 }
 
+// The other family members: their family code, and the DS18S20's half
+// degrees with COUNT_REMAIN and COUNT_PER_C and its scratchpad without a
+// configuration register.
+TEST_F(ThermometerCommandsTest, FamilyMembersAnswerWithTheirFamilyCodeAndScratchpad) {
+    struct Case {
+        int32_t serial;
+        uint8_t familyCode;
+        std::vector<uint8_t> powerUp, converted;  // scratchpad bytes 0 to 7
+    };
+    bench.WriteBench(
+        "[box 001820]\nchip = DS18S20\ntemperature = -10.125\n"
+        "[box 001822]\nchip = DS1822\ntemperature = -10.125\n");
+    const std::vector<Case> cases = {
+        {0x001820,
+         0x10,
+         {0xAA, 0x00, 0x4B, 0x46, 0xFF, 0xFF, 0x0C, 0x10},
+         {0xEC, 0xFF, 0x4B, 0x46, 0xFF, 0xFF, 0x0E, 0x10}},  // -10.125: -10 - 0.25 + 2/16
+        {0x001822,
+         0x22,
+         {0x50, 0x05, 0x4B, 0x46, 0x7F, 0xFF, 0x0C, 0x10},
+         {0x5E, 0xFF, 0x4B, 0x46, 0x7F, 0xFF, 0x0C, 0x10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serial);
+        Open(c.serial);
+        QPoweronVdd(20000, 3300);
+        EXPECT_EQ(AGetBlocking(), Answer::POWERON_OK);
+        std::vector<uint8_t> scratchpad = ReadBytes({0xCC, 0xBE}, 9);
+        EXPECT_EQ(std::vector<uint8_t>(scratchpad.begin(), scratchpad.begin() + 8), c.powerUp);
+        EXPECT_EQ(scratchpad[8], Crc8(scratchpad, 8));
+        const std::vector<uint8_t> rom = ReadBytes({0x33}, 8);
+        EXPECT_EQ(rom[0], c.familyCode);
+        EXPECT_EQ(rom[7], Crc8(rom, 7));
+        Q1WireInit();
+        Q1WireWriteByte(0xCC, 0);
+        Q1WireWriteByte(0x44, 0);
+        QDelay(750000);
+        EXPECT_EQ(Answers(4),
+                  (std::vector<AnswerCode>{Answer::_1WIRE_PRESENT, Answer::OK, Answer::OK, Answer::OK}));
+        scratchpad = ReadBytes({0xCC, 0xBE}, 9);
+        EXPECT_EQ(std::vector<uint8_t>(scratchpad.begin(), scratchpad.begin() + 8), c.converted);
+        EXPECT_EQ(scratchpad[8], Crc8(scratchpad, 8));
+        Close();
+    }
+}
+
 TEST_F(ThermometerCommandsTest, ParasiteConversionNeedsTheStrongPullUp) {
     Start("parasite = true\ntemperature = 30\n");
     Q1WireInit();

@@ -1,10 +1,13 @@
-// DS18B20 1-Wire thermometer: DQ on P, external supply or parasite power.
-// Reset and presence, ROM commands (READ, MATCH, SKIP, SEARCH, ALARM SEARCH),
-// CONVERT T (93.75 to 750 ms by resolution; under parasite power only with
-// the strong pull-up), READ/WRITE/COPY SCRATCHPAD, RECALL E2 and READ POWER
-// SUPPLY, with standard-speed slot timing.
-#ifndef BEXIL_SIM_CHIP_DS18B20_H
-#define BEXIL_SIM_CHIP_DS18B20_H
+// A 1-Wire thermometer of the chip table (DS18B20, DS1822, DS18S20): DQ on
+// P, external supply or parasite power. Reset and presence, ROM commands
+// (READ, MATCH, SKIP, SEARCH, ALARM SEARCH), CONVERT T (93.75 to 750 ms by
+// resolution, the DS18S20 always 750 ms; under parasite power only with the
+// strong pull-up), READ/WRITE/COPY SCRATCHPAD, RECALL E2 and READ POWER
+// SUPPLY, with standard-speed slot timing. The DS18S20 counts half degrees
+// and leaves the finer part in COUNT_REMAIN and COUNT_PER_C (16); its
+// scratchpad has no configuration register.
+#ifndef BEXIL_SIM_CHIP_THERMOMETER_H
+#define BEXIL_SIM_CHIP_THERMOMETER_H
 
 #include <array>
 #include <cstdint>
@@ -13,9 +16,9 @@
 
 namespace sim {
 
-class ChipDS18B20 : public Chip {
+class ChipThermometer : public Chip {
   public:
-    ChipDS18B20(const ChipOptions& options, uint32_t boxSerial);
+    ChipThermometer(const ChipOptions& options, uint32_t boxSerial);
 
     void OnPins(BusLevels levels, Nanoseconds now) override;
 
@@ -44,6 +47,11 @@ class ChipDS18B20 : public Chip {
     bool Converting(Nanoseconds now) const { return conversionEnd_ != NEVER && now < conversionEnd_; }
     Nanoseconds ConversionTime() const;
     bool AlarmCondition() const;
+    // The bytes WRITE SCRATCHPAD takes and COPY SCRATCHPAD stores: TH, TL
+    // and, on a chip of selectable resolution, the configuration.
+    int SettingBytes() const { return facts_.countsHalfDegrees ? 2 : 3; }
+
+    const ThermometerFacts& facts_;
 
     std::array<uint8_t, 8> rom_{};
     std::array<uint8_t, 9> scratchpad_{};

@@ -1,4 +1,4 @@
-#include "ChipDS18B20.h"
+#include "ChipThermometer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,25 @@ constexpr Nanoseconds SAMPLE_DELAY = 30 * MICROSECOND;
 constexpr Nanoseconds ZERO_HOLD = 30 * MICROSECOND;
 constexpr Nanoseconds STRONG_PULL_UP_WINDOW = 40 * MICROSECOND;  // rest of the slot + 10 us
 constexpr Nanoseconds CONVERSION_9_BITS = 93750 * MICROSECOND;
-constexpr uint16_t POWER_UP_TEMPERATURE = 0x0550;  // 85 degrees C
+constexpr uint16_t POWER_UP_TEMPERATURE = 0x0550;   // 85 degrees C, in sixteenths
+constexpr uint16_t POWER_UP_HALF_DEGREES = 0x00AA;  // 85 degrees C, in halves
+constexpr uint8_t COUNT_PER_C = 16;
+constexpr uint8_t POWER_UP_COUNT_REMAIN = 12;  // 85 - 0.25 + (16 - 12) / 16 = 85
+
+// A half-degree chip's reading of a temperature: the register in half
+// degrees whose whole degrees, less 0.25, plus (COUNT_PER_C - COUNT_REMAIN)
+// sixteenths give it back to the sixteenth. COUNT_REMAIN stays from 1 to 16.
+void HalfDegreeReading(double celsius, uint16_t& halves, uint8_t& countRemain) {
+    const long sixteenths = std::lround(celsius * 16.0);
+    const long whole = static_cast<long>(std::floor((sixteenths + 4) / 16.0));
+    const long above = sixteenths - 16 * whole;  // -4 to 11
+    countRemain = static_cast<uint8_t>(12 - above);
+    // The register rounds to the nearest half degree; its whole degrees are `whole`.
+    halves = static_cast<uint16_t>(static_cast<int16_t>(2 * whole + (above >= 4 ? 1 : 0)));
+}
 }  // namespace
 
-uint8_t ChipDS18B20::Crc8(const uint8_t* data, std::size_t length) {
+uint8_t ChipThermometer::Crc8(const uint8_t* data, std::size_t length) {
     uint8_t crc = 0;
     for (std::size_t i = 0; i < length; ++i) {
         uint8_t byte = data[i];
@@ -31,13 +46,15 @@ uint8_t ChipDS18B20::Crc8(const uint8_t* data, std::size_t length) {
     return crc;
 }
 
-uint16_t ChipDS18B20::TemperatureWord(double celsius) {
+uint16_t ChipThermometer::TemperatureWord(double celsius) {
     return static_cast<uint16_t>(static_cast<int16_t>(std::lround(celsius * 16.0)));
 }
 
-ChipDS18B20::ChipDS18B20(const ChipOptions& options, uint32_t boxSerial) : Chip(options) {
-    LoadMemory({0x4B, 0x46, 0x7F});  // factory TH, TL and configuration (12 bits)
-    rom_ = {0x28,
+ChipThermometer::ChipThermometer(const ChipOptions& options, uint32_t boxSerial)
+    : Chip(options), facts_(*options.thermometer) {
+    // Factory TH, TL and configuration (12 bits), as far as the chip has them.
+    LoadMemory({0x4B, 0x46, 0x7F});
+    rom_ = {facts_.familyCode,
             static_cast<uint8_t>(boxSerial),
             static_cast<uint8_t>(boxSerial >> 8),
             static_cast<uint8_t>(boxSerial >> 16),
@@ -48,52 +65,65 @@ ChipDS18B20::ChipDS18B20(const ChipOptions& options, uint32_t boxSerial) : Chip(
     rom_[7] = Crc8(rom_.data(), 7);
 }
 
-bool ChipDS18B20::SupplyUsable(int millivolts) const {
+bool ChipThermometer::SupplyUsable(int millivolts) const {
     // Under parasite power the chip lives off the pulled-up data line.
     return Options().parasite || (millivolts >= 3000 && millivolts <= 5500);
 }
 
-void ChipDS18B20::OnPowerUp(Nanoseconds /*now*/) {
+void ChipThermometer::OnPowerUp(Nanoseconds /*now*/) {
     Release();
     previous_ = 0;
     masterFall_ = NEVER;
     event_ = Event::NONE;
     state_ = State::IDLE;
     conversionEnd_ = NEVER;
-    scratchpad_ = {static_cast<uint8_t>(POWER_UP_TEMPERATURE & 0xFF),
-                   static_cast<uint8_t>(POWER_UP_TEMPERATURE >> 8),
-                   ReadMemory(0),
-                   ReadMemory(1),
-                   static_cast<uint8_t>((ReadMemory(2) & 0x60) | 0x1F),
-                   0xFF,
-                   0x0C,
-                   0x10,
-                   0};
+    if (facts_.countsHalfDegrees) {
+        scratchpad_ = {static_cast<uint8_t>(POWER_UP_HALF_DEGREES & 0xFF),
+                       static_cast<uint8_t>(POWER_UP_HALF_DEGREES >> 8),
+                       ReadMemory(0),
+                       ReadMemory(1),
+                       0xFF,
+                       0xFF,
+                       POWER_UP_COUNT_REMAIN,
+                       COUNT_PER_C,
+                       0};
+    } else {
+        scratchpad_ = {static_cast<uint8_t>(POWER_UP_TEMPERATURE & 0xFF),
+                       static_cast<uint8_t>(POWER_UP_TEMPERATURE >> 8),
+                       ReadMemory(0),
+                       ReadMemory(1),
+                       static_cast<uint8_t>((ReadMemory(2) & 0x60) | 0x1F),
+                       0xFF,
+                       0x0C,
+                       0x10,
+                       0};
+    }
     UpdateScratchpadCrc();
     nextEvent_ = NEVER;
 }
 
-void ChipDS18B20::UpdateScratchpadCrc() {
+void ChipThermometer::UpdateScratchpadCrc() {
     scratchpad_[8] = Crc8(scratchpad_.data(), 8);
 }
 
-Nanoseconds ChipDS18B20::ConversionTime() const {
-    const int resolution = (scratchpad_[4] >> 5) & 3;
+Nanoseconds ChipThermometer::ConversionTime() const {
+    const int resolution = facts_.countsHalfDegrees ? 3 : (scratchpad_[4] >> 5) & 3;
     return CONVERSION_9_BITS << resolution;
 }
 
-bool ChipDS18B20::AlarmCondition() const {
-    const int whole = static_cast<int16_t>(scratchpad_[0] | (scratchpad_[1] << 8)) / 16;
+bool ChipThermometer::AlarmCondition() const {
+    const int whole =
+        static_cast<int16_t>(scratchpad_[0] | (scratchpad_[1] << 8)) / (facts_.countsHalfDegrees ? 2 : 16);
     return whole >= static_cast<int8_t>(scratchpad_[2]) || whole <= static_cast<int8_t>(scratchpad_[3]);
 }
 
-void ChipDS18B20::Schedule(Event event, Nanoseconds at) {
+void ChipThermometer::Schedule(Event event, Nanoseconds at) {
     event_ = event;
     nextEvent_ = std::min(at, conversionEnd_);
     eventAt_ = at;
 }
 
-void ChipDS18B20::OnPins(BusLevels levels, Nanoseconds now) {
+void ChipThermometer::OnPins(BusLevels levels, Nanoseconds now) {
     if (event_ != Event::NONE && now >= eventAt_) OnEvent(levels, now);
     if (conversionEnd_ != NEVER) {
         if (conversionNeedsStrongPullUp_) {
@@ -123,7 +153,7 @@ void ChipDS18B20::OnPins(BusLevels levels, Nanoseconds now) {
     if (nextEvent_ <= now) nextEvent_ = now + 1;
 }
 
-void ChipDS18B20::OnEvent(BusLevels levels, Nanoseconds now) {
+void ChipThermometer::OnEvent(BusLevels levels, Nanoseconds now) {
     const Event event = event_;
     event_ = Event::NONE;
     switch (event) {
@@ -145,7 +175,7 @@ void ChipDS18B20::OnEvent(BusLevels levels, Nanoseconds now) {
     }
 }
 
-void ChipDS18B20::OnRise(Nanoseconds now) {
+void ChipThermometer::OnRise(Nanoseconds now) {
     if (masterFall_ == NEVER) return;  // the end of our own pulse
     const Nanoseconds low = now - masterFall_;
     masterFall_ = NEVER;
@@ -158,7 +188,7 @@ void ChipDS18B20::OnRise(Nanoseconds now) {
     }
 }
 
-void ChipDS18B20::OnFall(Nanoseconds now) {
+void ChipThermometer::OnFall(Nanoseconds now) {
     if (pullsLow_ & DQ) return;  // our own pulse
     masterFall_ = now;
     auto sendBit = [&](bool bit) {
@@ -200,7 +230,7 @@ void ChipDS18B20::OnFall(Nanoseconds now) {
     }
 }
 
-void ChipDS18B20::BitReceived(bool bit, Nanoseconds now) {
+void ChipThermometer::BitReceived(bool bit, Nanoseconds now) {
     switch (state_) {
         case State::ROM_COMMAND:
         case State::FUNCTION_COMMAND:
@@ -241,13 +271,14 @@ void ChipDS18B20::BitReceived(bool bit, Nanoseconds now) {
     }
 }
 
-void ChipDS18B20::ByteReceived(uint8_t value, Nanoseconds now) {
+void ChipThermometer::ByteReceived(uint8_t value, Nanoseconds now) {
     if (state_ == State::RECEIVE) {
         receiving_[received_++] = value;
-        if (received_ == 3) {
+        if (received_ == SettingBytes()) {
             scratchpad_[2] = receiving_[0];
             scratchpad_[3] = receiving_[1];
-            scratchpad_[4] = static_cast<uint8_t>((receiving_[2] & 0x60) | 0x1F);
+            if (!facts_.countsHalfDegrees)
+                scratchpad_[4] = static_cast<uint8_t>((receiving_[2] & 0x60) | 0x1F);
             UpdateScratchpadCrc();
             state_ = State::DONE;
             slots_ = Slots::ONES;
@@ -284,7 +315,7 @@ void ChipDS18B20::ByteReceived(uint8_t value, Nanoseconds now) {
     }
 }
 
-void ChipDS18B20::FunctionCommand(uint8_t value, Nanoseconds now) {
+void ChipThermometer::FunctionCommand(uint8_t value, Nanoseconds now) {
     state_ = State::DONE;
     slots_ = Slots::ONES;
     switch (value) {
@@ -299,21 +330,21 @@ void ChipDS18B20::FunctionCommand(uint8_t value, Nanoseconds now) {
             afterSend_ = State::DONE;
             Send(scratchpad_.data(), 9);
             break;
-        case 0x4E:  // WRITE SCRATCHPAD: TH, TL, configuration
+        case 0x4E:  // WRITE SCRATCHPAD: TH, TL (and the configuration)
             state_ = State::RECEIVE;
             received_ = 0;
             bitCount_ = 0;
             shift_ = 0;
             break;
         case 0x48:  // COPY SCRATCHPAD
-            WriteMemory(0, scratchpad_[2]);
-            WriteMemory(1, scratchpad_[3]);
-            WriteMemory(2, scratchpad_[4]);
+            for (int i = 0; i < SettingBytes(); ++i)
+                WriteMemory(static_cast<std::size_t>(i), scratchpad_[2 + i]);
             break;
         case 0xB8:  // RECALL E2
             scratchpad_[2] = ReadMemory(0);
             scratchpad_[3] = ReadMemory(1);
-            scratchpad_[4] = static_cast<uint8_t>((ReadMemory(2) & 0x60) | 0x1F);
+            if (!facts_.countsHalfDegrees)
+                scratchpad_[4] = static_cast<uint8_t>((ReadMemory(2) & 0x60) | 0x1F);
             UpdateScratchpadCrc();
             break;
         case 0xB4:
@@ -325,14 +356,14 @@ void ChipDS18B20::FunctionCommand(uint8_t value, Nanoseconds now) {
     }
 }
 
-void ChipDS18B20::Send(const uint8_t* data, int length) {
+void ChipThermometer::Send(const uint8_t* data, int length) {
     std::copy(data, data + length, sendBuffer_.begin());
     sendLength_ = length;
     sendBit_ = 0;
     state_ = State::SEND;
 }
 
-bool ChipDS18B20::NextSendBit() {
+bool ChipThermometer::NextSendBit() {
     const int index = sendBit_++;
     const bool bit = ((sendBuffer_[static_cast<std::size_t>(index / 8)] >> (index % 8)) & 1u) != 0;
     if (sendBit_ == sendLength_ * 8) {
@@ -344,8 +375,17 @@ bool ChipDS18B20::NextSendBit() {
     return bit;
 }
 
-void ChipDS18B20::FinishConversion() {
+void ChipThermometer::FinishConversion() {
     conversionEnd_ = NEVER;
+    if (facts_.countsHalfDegrees) {
+        uint16_t halves = 0;
+        HalfDegreeReading(Options().temperature, halves, scratchpad_[6]);
+        scratchpad_[0] = static_cast<uint8_t>(halves & 0xFF);
+        scratchpad_[1] = static_cast<uint8_t>(halves >> 8);
+        scratchpad_[7] = COUNT_PER_C;
+        UpdateScratchpadCrc();
+        return;
+    }
     const int resolution = (scratchpad_[4] >> 5) & 3;
     // Bits below the resolution read 0.
     const uint16_t mask = static_cast<uint16_t>(0xFFFFu << (3 - resolution));

@@ -1,4 +1,4 @@
-#include "Chip93LC46B.h"
+#include "ChipMicrowireEeprom.h"
 
 namespace sim {
 
@@ -7,15 +7,28 @@ constexpr PinMask CS = PIN_P;
 constexpr PinMask CLK = PIN_C;
 constexpr PinMask DI = PIN_D;
 constexpr PinMask DO = PIN_I;
-constexpr unsigned WORDS = 64;
-constexpr Nanoseconds WORD_WRITE = 6 * MILLISECOND;
-constexpr Nanoseconds ERASE_ALL = 6 * MILLISECOND;
-constexpr Nanoseconds WRITE_ALL = 15 * MILLISECOND;
+
+bool HoldsWords(const ChipOptions& options) {
+    switch (options.microwireEeprom->wordSize) {
+        case MicrowireWordSize::X8:
+            return false;
+        case MicrowireWordSize::X16:
+            return true;
+        case MicrowireWordSize::ORG_PIN:
+            break;
+    }
+    return options.orgHigh;
+}
 }  // namespace
 
-Chip93LC46B::Chip93LC46B(const ChipOptions& options) : Chip(options) {}
+ChipMicrowireEeprom::ChipMicrowireEeprom(const ChipOptions& options)
+    : Chip(options),
+      facts_(*options.microwireEeprom),
+      dataBits_(HoldsWords(options) ? 16 : 8),
+      addressBits_(HoldsWords(options) ? facts_.addressBitsX16 : facts_.addressBitsX8),
+      words_(static_cast<unsigned>(facts_.bytes * 8 / static_cast<std::size_t>(dataBits_))) {}
 
-void Chip93LC46B::OnPowerUp(Nanoseconds now) {
+void ChipMicrowireEeprom::OnPowerUp(Nanoseconds now) {
     Release();
     previous_ = 0;
     phase_ = Phase::WAIT_START;
@@ -26,33 +39,40 @@ void Chip93LC46B::OnPowerUp(Nanoseconds now) {
     nextEvent_ = NEVER;
 }
 
-uint16_t Chip93LC46B::Word(unsigned address) const {
-    return static_cast<uint16_t>(ReadMemory(2 * address) | (ReadMemory(2 * address + 1) << 8));
+unsigned ChipMicrowireEeprom::Word(unsigned address) const {
+    if (dataBits_ == 8) return ReadMemory(address);
+    return ReadMemory(2 * address) | (ReadMemory(2 * address + 1) << 8);
 }
 
-void Chip93LC46B::StoreWord(unsigned address, uint16_t value) {
+void ChipMicrowireEeprom::StoreWord(unsigned address, unsigned value) {
+    if (dataBits_ == 8) return WriteMemory(address, static_cast<uint8_t>(value));
     WriteMemory(2 * address, static_cast<uint8_t>(value));
     WriteMemory(2 * address + 1, static_cast<uint8_t>(value >> 8));
 }
 
-void Chip93LC46B::OnPins(BusLevels levels, Nanoseconds now) {
+void ChipMicrowireEeprom::FinishWriteCycle() {
+    const unsigned erased = (1u << dataBits_) - 1;
+    switch (busyWith_) {
+        case Pending::WRITE:
+            StoreWord(busyAddress_, busyData_);
+            break;
+        case Pending::ERASE:
+            StoreWord(busyAddress_, erased);
+            break;
+        case Pending::ERASE_ALL:
+            for (unsigned a = 0; a < words_; ++a) StoreWord(a, erased);
+            break;
+        case Pending::WRITE_ALL:
+            for (unsigned a = 0; a < words_; ++a) StoreWord(a, busyData_);
+            break;
+        case Pending::NONE:
+            break;
+    }
+}
+
+void ChipMicrowireEeprom::OnPins(BusLevels levels, Nanoseconds now) {
     if (busyWith_ != Pending::NONE && now >= busyUntil_) {
-        switch (busyWith_) {
-            case Pending::WRITE:
-                StoreWord(busyAddress_, busyData_);
-                break;
-            case Pending::ERASE:
-                StoreWord(busyAddress_, 0xFFFF);
-                break;
-            case Pending::ERASE_ALL:
-                for (unsigned a = 0; a < WORDS; ++a) StoreWord(a, 0xFFFF);
-                break;
-            case Pending::WRITE_ALL:
-                for (unsigned a = 0; a < WORDS; ++a) StoreWord(a, busyData_);
-                break;
-            case Pending::NONE:
-                break;
-        }
+        FinishWriteCycle();
         busyWith_ = Pending::NONE;
         nextEvent_ = NEVER;
         if (showingStatus_) Drive(DO, true);
@@ -77,17 +97,18 @@ void Chip93LC46B::OnPins(BusLevels levels, Nanoseconds now) {
     if (cs && (changed & CLK) && (levels.high & CLK)) OnClockRise(levels.high & DI, now);
 }
 
-void Chip93LC46B::ShowStatus() {
+void ChipMicrowireEeprom::ShowStatus() {
     // Only after a write command does DO tell READY (1) or BUSY (0); otherwise it floats.
     if (!statusAfterWrite_) return;
     showingStatus_ = true;
     Drive(DO, busyWith_ == Pending::NONE);
 }
 
-void Chip93LC46B::StartWriteCycle(Nanoseconds now) {
-    Nanoseconds duration = pending_ == Pending::WRITE_ALL   ? WRITE_ALL
-                           : pending_ == Pending::ERASE_ALL ? ERASE_ALL
-                                                            : WORD_WRITE;
+void ChipMicrowireEeprom::StartWriteCycle(Nanoseconds now) {
+    const long microseconds = pending_ == Pending::WRITE_ALL   ? facts_.writeAllMicroseconds
+                              : pending_ == Pending::ERASE_ALL ? facts_.eraseAllMicroseconds
+                                                               : facts_.writeCycleMicroseconds;
+    Nanoseconds duration = static_cast<Nanoseconds>(microseconds) * MICROSECOND;
     if (Options().writeCycleMicroseconds > 0) {
         duration = static_cast<Nanoseconds>(Options().writeCycleMicroseconds) * MICROSECOND;
     }
@@ -100,11 +121,11 @@ void Chip93LC46B::StartWriteCycle(Nanoseconds now) {
     statusAfterWrite_ = true;
 }
 
-void Chip93LC46B::OutputBit(bool bit, bool tooFast) {
+void ChipMicrowireEeprom::OutputBit(bool bit, bool tooFast) {
     Drive(DO, tooFast ? GarbageBit() : bit);
 }
 
-void Chip93LC46B::OnClockRise(bool di, Nanoseconds now) {
+void ChipMicrowireEeprom::OnClockRise(bool di, Nanoseconds now) {
     const Nanoseconds minimumPeriod = SupplyMillivolts() >= 4500 ? 333 : 500;
     const bool tooFast = now - lastRise_ < minimumPeriod;
     lastRise_ = now;
@@ -120,23 +141,23 @@ void Chip93LC46B::OnClockRise(bool di, Nanoseconds now) {
             return;
         case Phase::COMMAND:
             shift_ = (shift_ << 1) | (di ? 1u : 0u);
-            if (++bits_ == 8) DecodeCommand();
+            if (++bits_ == 2 + addressBits_) DecodeCommand();
             if (phase_ == Phase::READ) OutputBit(false, tooFast);  // the dummy 0, with the A0 clock
             return;
         case Phase::DATA:
-            data_ = static_cast<uint16_t>((data_ << 1) | (di ? 1u : 0u));
-            if (++bits_ == 16) {
+            data_ = (data_ << 1) | (di ? 1u : 0u);
+            if (++bits_ == dataBits_) {
                 phase_ = Phase::DONE;
                 if (writeEnabled_) pending_ = awaitingData_;
             }
             return;
         case Phase::READ:
-            if (readBit_ == 16) {
-                address_ = (address_ + 1) % WORDS;
+            if (readBit_ == dataBits_) {
+                address_ = (address_ + 1) % words_;
                 readWord_ = Word(address_);
                 readBit_ = 0;
             }
-            OutputBit(((readWord_ >> (15 - readBit_)) & 1u) != 0, tooFast);
+            OutputBit(((readWord_ >> (dataBits_ - 1 - readBit_)) & 1u) != 0, tooFast);
             ++readBit_;
             return;
         case Phase::DONE:
@@ -146,11 +167,13 @@ void Chip93LC46B::OnClockRise(bool di, Nanoseconds now) {
     }
 }
 
-void Chip93LC46B::DecodeCommand() {
-    opcode_ = (shift_ >> 6) & 3u;
-    address_ = shift_ & 0x3Fu;
+void ChipMicrowireEeprom::DecodeCommand() {
+    const unsigned opcode = (shift_ >> addressBits_) & 3u;
+    const unsigned field = shift_ & ((1u << addressBits_) - 1);
+    // Address bits above the memory are don't-care.
+    address_ = field % words_;
     phase_ = Phase::DONE;
-    switch (opcode_) {
+    switch (opcode) {
         case 2:  // READ
             phase_ = Phase::READ;
             readWord_ = Word(address_);
@@ -166,7 +189,8 @@ void Chip93LC46B::DecodeCommand() {
             if (writeEnabled_) pending_ = Pending::ERASE;
             break;
         default:
-            switch (address_ >> 4) {
+            // The two bits after the opcode tell these apart; the rest are don't-care.
+            switch (field >> (addressBits_ - 2)) {
                 case 3:
                     writeEnabled_ = true;
                     break;  // EWEN
