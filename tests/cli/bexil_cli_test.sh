@@ -404,7 +404,7 @@ case_help() {
     expect_exit 0 --help
     local word
     for word in chips list probe read write verify erase unprotect blank-check temperature -p -v --version \
-        "Exit codes" "25-series SPI flash: M25P80"; do expect_in out "$word"; done
+        "Exit codes" "25-series SPI flash: M25P05A"; do expect_in out "$word"; done
     expect_empty err
     expect_exit 0 read --help
     for word in CHIP FILE --chip --offset --length --voltage --write-voltage --read-voltage .s19 .srec; do expect_in out "$word"; done
@@ -748,8 +748,8 @@ for line in lines[1:]:
 PY
     local name
     while read -r name; do grep -q "^$name " out || fail "chips lacks $name"; done <names
-    expect_in out "M25P80   25-series SPI flash"
-    grep -E '^M25P80 .* 1 MiB .* chip +20 20 14$' out >/dev/null || fail "chips: the M25P80's line"
+    grep -E '^M25P80 +25-series SPI flash ' out >/dev/null || fail "chips: the M25P80's family"
+    grep -E '^M25P80 .* 1 MiB +256 B +64 KiB, chip +20 20 14$' out >/dev/null || fail "chips: the M25P80's line"
     grep -E '^24LC512 .* 64 KiB +128 B ' out >/dev/null || fail "chips: the 24LC512's line"
     grep -E '^DS18B20 .*family 0x28$' out >/dev/null || fail "chips: the DS18B20's line"
     local filter expected
@@ -758,12 +758,14 @@ PY
         [[ $(tr '\n' ' ' <out) == "$expected" ]] || fail "chips $filter: $(tr '\n' ' ' <out)"
     done <<'TABLE'
 24lc1|24LC16 24LC128 |
-spi|M25P80 |
-MICROWIRE|93LC46B |
-eeprom|24LC01 24LC02 24LC04 24LC08 24LC16 24LC32 24LC64 24LC128 24LC256 24LC512 93LC46B |
+spi|M25P05A M25P10A M25P20 M25P40 M25P80 M25P16 M25P32 M25P64 M25P128 W25Q80 W25Q16 W25Q32 W25Q64 W25Q128 MX25L8005 MX25L1605 MX25L3205 MX25L6405 MX25L12835F |
+MICROWIRE|93LC46A 93LC46B 93LC46C 93LC56A 93LC56B 93LC56C 93LC66A 93LC66B 93LC66C 93LC76A 93LC76B 93LC76C 93LC86A 93LC86B 93LC86C |
+w25q|W25Q80 W25Q16 W25Q32 W25Q64 W25Q128 |
+eeprom|24LC01 24LC02 24LC04 24LC08 24LC16 24LC32 24LC64 24LC128 24LC256 24LC512 93LC46A 93LC46B 93LC46C 93LC56A 93LC56B 93LC56C 93LC66A 93LC66B 93LC66C 93LC76A 93LC76B 93LC76C 93LC86A 93LC86B 93LC86C |
+thermometer|DS18S20 DS1822 DS18B20 |
 TABLE
-    expect_exit 1 chips 25Q
-    expect_in err "bexil: no chip's name or family contains '25Q'"
+    expect_exit 1 chips 27C
+    expect_in err "bexil: no chip's name or family contains '27C'"
     expect_empty out
 
     # Every 24xx row by name, on a box of its own.
