@@ -183,8 +183,8 @@ TEST_F(ChipChooser, EscLeavesTheChipAsItWas) {
         std::vector<wxString> listed;
         bool intoTheList;  // a click on a row first
     } ways[] = {
-        {"Esc in the filter", "93", {"93LC46B"}, false},
-        {"Esc in the list", "93", {"93LC46B"}, true},
+        {"Esc in the filter", "93lc46", {"93LC46A", "93LC46B", "93LC46C"}, false},
+        {"Esc in the list", "93lc46", {"93LC46A", "93LC46B", "93LC46C"}, true},
         {"Esc after an Enter on an empty list", "zz", {}, false},
     };
     for (const auto& way : ways) {
@@ -289,7 +289,7 @@ TEST_F(ChipChooser, DoubleClickOnOneOfTheFourGivesItsMenuDeviceAfterTheQuestion)
         ChipChooserDialog* chooser = Chooser(shown);
         ASSERT_NE(chooser, nullptr);
         WaitForTheFilter(chooser);
-        TypeFilter(chooser, "flash", {"M25P80"});
+        TypeFilter(chooser, "m25p80", {"M25P80"});
         DoubleClickOn(chooser->list, RowMiddle(chooser, 0));
     };
     const struct {
