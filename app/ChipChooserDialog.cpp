@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "AccessibleName.h"
+#include "ChipCatalogue.h"
 #include "ChipRowText.h"
 
 namespace {
@@ -72,7 +73,7 @@ void ChipChooserDialog::ApplyFilter() {
         wxVector<wxVariant> cells;
         cells.push_back(wxString(chip->name));
         cells.push_back(wxString(chip->family));
-        cells.push_back(BusName(chip->bus));
+        cells.push_back(ChipCatalogue::BusName(chip->bus));
         cells.push_back(MemorySizeText(*chip));
         list->AppendItem(cells);
     }

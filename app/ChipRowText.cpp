@@ -1,21 +1,5 @@
 #include "ChipRowText.h"
 
-wxString BusName(ChipBus bus) {
-    switch (bus) {
-        case ChipBus::I2C:
-            return "I2C";
-        case ChipBus::Microwire:
-            return "Microwire";
-        case ChipBus::Spi:
-            return "SPI";
-        case ChipBus::OneWire:
-            return "1-Wire";
-        case ChipBus::None:
-            break;
-    }
-    return wxString();
-}
-
 wxString MemorySizeText(const ChipDescription& chip) {
     if (chip.memories.empty()) return "none";
     long long bytes = 0;

@@ -1,4 +1,4 @@
-// A catalogue row's facts as the chip chooser shows them in its columns.
+// A catalogue row's memory as the chip chooser shows it in its Size column.
 #ifndef BEXIL_CHIP_ROW_TEXT_H
 #define BEXIL_CHIP_ROW_TEXT_H
 
@@ -6,8 +6,6 @@
 
 #include "ChipDescription.h"
 
-// "I2C", "Microwire", "SPI", "1-Wire"; empty for a chip without a bus.
-wxString BusName(ChipBus bus);
 // The memories' bytes together: "256 bytes", "32 KiB", "1 MiB"; a memory of
 // wider words adds its organisation ("128 bytes (64 x 16 bits)"); "none"
 // without a memory.

@@ -21,20 +21,9 @@ std::string Bytes(std::size_t bytes) {
     return std::to_string(bytes) + " B";
 }
 
-const char* BusName(ChipBus bus) {
-    switch (bus) {
-        case ChipBus::I2C:
-            return "I2C";
-        case ChipBus::Microwire:
-            return "Microwire";
-        case ChipBus::Spi:
-            return "SPI";
-        case ChipBus::OneWire:
-            return "1-Wire";
-        case ChipBus::None:
-            break;
-    }
-    return "-";
+std::string BusColumn(ChipBus bus) {
+    const std::string name = ChipCatalogue::BusName(bus);
+    return name.empty() ? "-" : name;
 }
 
 std::string PageSize(const ChipDescription& chip) {
@@ -88,7 +77,7 @@ std::vector<std::string> ChipTable(const std::vector<const ChipDescription*>& ch
     std::vector<std::vector<std::string>> cells = {
         {"CHIP", "FAMILY", "BUS", "SIZE", "PAGE", "ERASE", "IDENTIFICATION"}};
     for (const ChipDescription* chip : chips)
-        cells.push_back({chip->name, *chip->family ? chip->family : "-", BusName(chip->bus),
+        cells.push_back({chip->name, *chip->family ? chip->family : "-", BusColumn(chip->bus),
                          Bytes(ChipBytes(*chip)), PageSize(*chip), EraseSizes(*chip), Identification(*chip)});
     std::vector<std::size_t> widths(cells.front().size(), 0);
     for (const auto& row : cells)

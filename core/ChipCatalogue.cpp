@@ -65,6 +65,22 @@ const ChipDescription* Find(const wxString& name) {
     return nullptr;
 }
 
+const char* BusName(ChipBus bus) {
+    switch (bus) {
+        case ChipBus::I2C:
+            return "I2C";
+        case ChipBus::Microwire:
+            return "Microwire";
+        case ChipBus::Spi:
+            return "SPI";
+        case ChipBus::OneWire:
+            return "1-Wire";
+        case ChipBus::None:
+            break;
+    }
+    return "";
+}
+
 const ChipDescription* FindByJedecId(uint32_t jedecId) {
     for (const ChipDescription* chip : All())
         if (chip->bus == ChipBus::Spi && chip->spi.jedecId == jedecId) return chip;

@@ -27,6 +27,8 @@ const std::vector<const ChipDescription*>& Chips();
 const std::vector<const ChipDescription*>& All();
 // The row of that name among all of them, in any case; null when there is none.
 const ChipDescription* Find(const wxString& name);
+// "I2C", "Microwire", "SPI", "1-Wire"; empty for a chip without a bus.
+const char* BusName(ChipBus bus);
 // The SPI flash that answers this identification (0xMMTTCC); null when none does.
 const ChipDescription* FindByJedecId(uint32_t jedecId);
 // The 1-Wire chip of this family code; null when none has it.

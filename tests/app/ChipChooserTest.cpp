@@ -239,7 +239,7 @@ TEST_F(ChipChooser, ListsEveryCatalogueRowWithItsFamilyBusAndSize) {
             const auto row = static_cast<unsigned>(i);
             EXPECT_EQ(list->GetTextValue(row, 0), rows[i]->name);
             EXPECT_EQ(list->GetTextValue(row, 1), rows[i]->family);
-            EXPECT_EQ(list->GetTextValue(row, 2), BusName(rows[i]->bus));
+            EXPECT_EQ(list->GetTextValue(row, 2), ChipCatalogue::BusName(rows[i]->bus));
             EXPECT_EQ(list->GetTextValue(row, 3), MemorySizeText(*rows[i]));
             EXPECT_FALSE(list->GetTextValue(row, 1).empty()) << rows[i]->name << " has no family";
         }
@@ -268,7 +268,7 @@ TEST(ChipRowText, SizesAndBuses) {
     for (const auto& row : rows) {
         const ChipDescription* chip = ChipCatalogue::Find(row.chip);
         ASSERT_NE(chip, nullptr) << row.chip;
-        EXPECT_EQ(BusName(chip->bus), row.bus) << row.chip;
+        EXPECT_STREQ(ChipCatalogue::BusName(chip->bus), row.bus) << row.chip;
         EXPECT_EQ(MemorySizeText(*chip), row.size) << row.chip;
     }
 }

@@ -18,44 +18,7 @@ export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0"
 export HOME=$work XDG_DATA_HOME=$work/data
 cd "$work"
 
-failures=0
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
-# expect_exit CODE COMMAND...: runs bexil, keeping its output in out and err.
-expect_exit() {
-    local wanted=$1
-    shift
-    "$program" "$@" >out 2>err
-    local status=$?
-    if [[ $status -ne $wanted ]]; then
-        fail "bexil $* ended with $status, expected $wanted"
-        sed 's/^/  stderr: /' err
-    fi
-}
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-expect_in() {  # FILE TEXT
-    grep -qF -- "$2" "$1" || { fail "$1 lacks '$2'"; sed 's/^/  /' "$1"; }
-}
-expect_empty() {
-    [[ ! -s "$1" ]] || { fail "$1 is not empty"; sed 's/^/  /' "$1"; }
-}
-same_bytes() {  # A B
-    cmp -s "$1" "$2" || fail "$1 and $2 differ"
-}
-# A file of N recognisable bytes, different for every seed.
-pattern() {  # N SEED FILE
-    python3 -c "import sys; n, s = int(sys.argv[1]), int(sys.argv[2]); \
-sys.stdout.buffer.write(bytes((i * 7 + s * 31 + (i >> 8)) & 0xFF for i in range(n)))" "$1" "$2" >"$3"
-}
-bench() {
-    printf '%b' "$1" >bench.ini
-    export BEXIL_BENCH=$work/bench.ini
-}
+source "$here/bexil_test_helpers.sh"
 # The Intel HEX file as srecord reads it, in binary.
 hex_to_binary() {  # HEX BIN
     srec_cat "$1" -intel -o "$2" -binary || fail "srec_cat cannot read $1"
