@@ -243,7 +243,6 @@ void MainFrame::CheckCurrentDeviceItem() {
 
 void MainFrame::MakeCurrent(Device* device) {
     currentDevice = device;
-    CheckCurrentDeviceItem();
     SetStatusText(currentDevice->GetName(), STATUS_DEVICE);
     currentDevice->Attach(this, config, actionMenu, windowMenu, library);
 
@@ -264,6 +263,13 @@ void MainFrame::MakeCurrent(Device* device) {
         currentDevice->WriteEditors();
     }
     FocusFirstWindow();
+    // Adding or removing the chosen chip's menu item while the frame shows
+    // makes GTK size the frame again; tool windows made in the same pass were
+    // never placed under a window manager. The menu follows once they show.
+    if (IsShown())
+        CallAfter([this] { CheckCurrentDeviceItem(); });
+    else
+        CheckCurrentDeviceItem();
 }
 
 void MainFrame::FocusFirstWindow() {
