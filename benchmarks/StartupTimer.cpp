@@ -1,13 +1,17 @@
 // startup_timer [--name] PROGRAM [ARGUMENTS...]
 //
-// Starts PROGRAM and prints the wall-clock seconds from just before its exec to the
-// MapNotify of its first top-level window on $DISPLAY (no window manager:
-// top-level windows are children of the root window), and the CPU seconds
-// its threads had used by then (less troubled by a busy machine). The root's
+// Starts PROGRAM and prints four figures: the wall-clock seconds from just
+// before its exec to the MapNotify of its first top-level window on $DISPLAY
+// (no window manager: top-level windows are children of the root window) and
+// the CPU seconds its threads had used by then (less troubled by a busy
+// machine); then the seconds from the exec until the process was idle and
+// the CPU seconds by then. The process is idle from the first moment after
+// which it uses at most kQuietCpu of CPU in kQuietSpell: a window that is
+// mapped may still be laid out, painted and animated. The root's
 // SubstructureNotify is selected before the fork, so no map is missed and
 // none is seen late. Then the window is asked to close (WM_DELETE_WINDOW),
 // as a user's close would, and the program is waited for; one that does not
-// end is killed. With --name the window's title follows the seconds.
+// end is killed. With --name the window's title follows the figures.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,10 +25,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <thread>
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// A stretch this long with no more CPU than kQuietCpu is rest. A blink of a
+// caret (about a millisecond, twice a second) still counts as rest.
+constexpr auto kQuietSpell = std::chrono::milliseconds(300);
+constexpr double kQuietCpu = 0.002;
+constexpr auto kSamplePeriod = std::chrono::milliseconds(2);
 
 // Waits up to `limit` for the next X event; false at the time-out.
 bool NextEvent(Display* display, XEvent& event, Clock::time_point limit) {
@@ -83,6 +95,26 @@ double CpuSeconds(pid_t process) {
     return static_cast<double>(total) / 1e9;
 }
 
+struct Sample {
+    Clock::time_point when;
+    double cpu;
+};
+
+// Samples the process's CPU until a quiet spell has passed (or `limit`);
+// the sample at which the first quiet spell began.
+Sample WaitUntilIdle(pid_t process, Sample from, Clock::time_point limit) {
+    std::deque<Sample> samples{from};
+    while (Clock::now() < limit) {
+        std::this_thread::sleep_for(kSamplePeriod);
+        samples.push_back({Clock::now(), CpuSeconds(process)});
+        // The spell from the oldest sample on: busy, the oldest is not where rest began.
+        while (samples.size() > 1 && samples.back().cpu - samples.front().cpu > kQuietCpu)
+            samples.pop_front();
+        if (samples.back().when - samples.front().when >= kQuietSpell) return samples.front();
+    }
+    return samples.back();
+}
+
 // Waits for the child to end, killing it after `limit`; its exit status.
 int Reap(pid_t child, Clock::time_point limit) {
     int status = 0;
@@ -132,15 +164,18 @@ int main(int argc, char** argv) {
             !IsOverrideRedirect(display, event.xmap.window))
             shown = event.xmap.window;
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpu = CpuSeconds(child);
+    const Sample mapped{Clock::now(), CpuSeconds(child)};
     if (shown == None) {
         std::fprintf(stderr, "startup_timer: %s showed no window\n", argv[first]);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         return 1;
     }
-    std::printf("%.6f %.6f", seconds, cpu);
+    const Sample idle = WaitUntilIdle(child, mapped, limit);
+    const auto since = [start](const Sample& sample) {
+        return std::chrono::duration<double>(sample.when - start).count();
+    };
+    std::printf("%.6f %.6f %.6f %.6f", since(mapped), mapped.cpu, since(idle), idle.cpu);
     if (showName) std::printf(" %s", Title(display, shown).c_str());
     std::printf("\n");
     std::fflush(stdout);

@@ -6,15 +6,16 @@
 #include "ClassicScrollBars.h"
 
 wxTextCtrl* CreateToolText(wxWindow* parent) {
-    return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                          wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
+    auto* text = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
+    // The log scrolls at every line it gets, the hint once when it is filled.
+    UseClassicScrollBars(text);
+    return text;
 }
 
 LogWindow::LogWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
                      const wxSize& size, wxMenuItem* item)
     : ToolChildFrame(parent, title, position, size, item, "ICON_LOG"), text(CreateToolText(this)) {
-    // The log scrolls at every line it gets.
-    UseClassicScrollBars(text);
     SetAccessibleName(text, title);
     LayoutContent();
 }

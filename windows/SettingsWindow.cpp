@@ -3,9 +3,13 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
+#include "ClassicScrollBars.h"
+
 wxPropertyGrid* CreateToolGrid(wxWindow* parent, wxWindowID id) {
     auto* grid = new wxPropertyGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxPG_SPLITTER_AUTO_CENTER,
                                     "wxPropertyGrid");
+    // A grid scrolls when it is filled and at every change of its size.
+    UseClassicScrollBars(grid);
     // The open cell shows the value taken, as the property holds it: after
     // a refused text the grid left the old one in the cell.
     grid->Bind(wxEVT_PG_CHANGED, [grid](wxPropertyGridEvent& event) {

@@ -1,4 +1,5 @@
 // The six tool windows: their content, the button grid and the icons.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -35,6 +36,46 @@ class ToolWindows : public testing::Test {
     }
 
     ToolParentFrame* frame = nullptr;
+};
+
+// The GTK widgets under a window that scroll their contents, and whether each
+// shows GTK's overlay scroll bars (which fade in and out over the contents,
+// repainting them at every frame). GTK is in the process with wx; its
+// functions are looked up there, as the product does.
+class ScrolledWidgets {
+  public:
+    explicit ScrolledWidgets(wxWindow* top) {
+        getType = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+        containerType = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_container_get_type"));
+        isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+        forAll = reinterpret_cast<ForAll>(dlsym(RTLD_DEFAULT, "gtk_container_forall"));
+        overlay = reinterpret_cast<Overlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+        if (getType && containerType && isA && forAll && overlay) Visit(top->GetHandle(), this);
+    }
+    bool LookedUp() const { return overlay != nullptr; }
+    int count = 0;
+    int withOverlayBars = 0;
+
+  private:
+    using GetType = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Callback = void (*)(void* widget, void* data);
+    using ForAll = void (*)(void* container, Callback callback, void* data);
+    using Overlay = int (*)(void* scrolledWindow);
+
+    static void Visit(void* widget, void* data) {
+        auto* self = static_cast<ScrolledWidgets*>(data);
+        if (self->isA(widget, self->getType())) {
+            ++self->count;
+            if (self->overlay(widget)) ++self->withOverlayBars;
+        }
+        if (self->isA(widget, self->containerType())) self->forAll(widget, &ScrolledWidgets::Visit, data);
+    }
+
+    GetType getType = nullptr, containerType = nullptr;
+    IsA isA = nullptr;
+    ForAll forAll = nullptr;
+    Overlay overlay = nullptr;
 };
 
 struct ButtonGridCase {
@@ -148,6 +189,24 @@ TEST_F(ToolWindows, MemoryWindowHoldsAZeroFilledEditor) {
     memory->hexEdit->Redraw();
     EXPECT_EQ(memory->hexEdit->FormatLine(0, 2), "00: 1241 0000 | .A..");
     EXPECT_EQ(memory->hexEdit->FormatHeader(2), "      00   01 |  0 1");
+}
+
+// A scroll bar that fades keeps the program busy for about a second after
+// every scroll, start and read: every tool window's scrolling content keeps
+// its bars beside it.
+TEST_F(ToolWindows, NoContentScrollsWithFadingBars) {
+    new LogWindow(frame, "Log", wxPoint(0, 0), wxSize(300, 200), nullptr);
+    new DeviceHelpWindow(frame, "Device Hint", wxPoint(0, 0), wxSize(300, 200), nullptr);
+    new SettingsWindow(frame, "Settings", wxPoint(0, 0), wxSize(300, 200), nullptr);
+    new BitAliasWindow(frame, "Bit Alias", wxPoint(0, 0), wxSize(300, 200), nullptr);
+    new MemoryWindow(frame, "Data", wxPoint(0, 0), wxSize(300, 200), nullptr, 1, 4096);
+    new ActionWindow(frame, "Action", wxPoint(0, 0), wxSize(300, 200), nullptr, 2);
+    Pump();
+    const ScrolledWidgets scrolled(frame);
+    ASSERT_TRUE(scrolled.LookedUp());
+    // Log, hint, two grids and the memory editor at least.
+    EXPECT_GE(scrolled.count, 5);
+    EXPECT_EQ(scrolled.withOverlayBars, 0);
 }
 
 TEST(ToolIcons, EveryIconIsA32By32PictureOfItsOwn) {
