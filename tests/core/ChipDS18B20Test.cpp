@@ -2,19 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ChipOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
-Lines ReadLog(const std::string& result) {
-    return {"OPEN_OK",
-            "PoweronVdd: POWERON_OK",
-            "SetPullUpDowns: OK",
-            "SetGPIOAnswer: OK",
-            result,
-            "SetGPIOAnswer: OK",
-            "CLOSE_OK"};
-}
 
 Lines ReadOn(const std::string& bench) {
     ChipOnBench box(bench);
@@ -39,19 +29,17 @@ TEST(ChipDS18B20, TemperaturesAsTheChipEncodesThem) {
     for (const auto& [temperature, text] : cases) {
         SCOPED_TRACE(temperature);
         EXPECT_EQ(ReadOn(std::string("[box 18B020]\nchip = DS18B20\ntemperature = ") + temperature + "\n"),
-                  ReadLog(text));
+                  ReadDS18B20(text));
     }
 }
 
 TEST(ChipDS18B20, ParasitePowerReadsTheTemperature) {
     EXPECT_EQ(ReadOn("[box 18B020]\nchip = DS18B20\nparasite = true\ntemperature = 21.5\n"),
-              ReadLog("Temperature: 21.5 degrees C"));
+              ReadDS18B20("Temperature: 21.5 degrees C"));
 }
 
 TEST(ChipDS18B20, NothingConnected) {
-    Lines expected = ReadLog("1Wire: ERROR, device not present.");
-    expected.push_back("Temperature read failed: no thermometer answered on the 1-Wire bus.");
-    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), expected);
+    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), ReadDS18B20(notPresentDS18B20, {}, noThermometerCause));
 }
 
 TEST(ChipDS18B20, RefusedOpen) {
@@ -59,5 +47,5 @@ TEST(ChipDS18B20, RefusedOpen) {
     box.library.programmerSN = 0x42;
     box.Attach(ChipCatalogue::ThermometerDS18B20());
     box.Run("Read");
-    EXPECT_EQ(box.TakeLog(), (Lines{"OPEN_NOTFOUND", "Cannot open programmer."}));
+    EXPECT_EQ(box.TakeLog(), RefusedOpen("Read"));
 }

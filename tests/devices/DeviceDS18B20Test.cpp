@@ -3,19 +3,9 @@
 
 #include "DeviceDS18B20.h"
 #include "DeviceOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
-Lines ReadLog(const std::string& result) {
-    return {"OPEN_OK",
-            "PoweronVdd: POWERON_OK",
-            "SetPullUpDowns: OK",
-            "SetGPIOAnswer: OK",
-            result,
-            "SetGPIOAnswer: OK",
-            "CLOSE_OK"};
-}
 
 Lines ReadOn(const std::string& bench) {
     DeviceOnBench box(bench);
@@ -40,12 +30,10 @@ TEST(DeviceDS18B20, TemperaturesAsTheChipEncodesThem) {
     for (const auto& [temperature, text] : cases) {
         SCOPED_TRACE(temperature);
         EXPECT_EQ(ReadOn(std::string("[box 18B020]\nchip = DS18B20\ntemperature = ") + temperature + "\n"),
-                  ReadLog(text));
+                  ReadDS18B20(text));
     }
 }
 
 TEST(DeviceDS18B20, NothingConnected) {
-    Lines expected = ReadLog("1Wire: ERROR, device not present.");
-    expected.push_back("Temperature read failed: no thermometer answered on the 1-Wire bus.");
-    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), expected);
+    EXPECT_EQ(ReadOn("[box 18B020]\nchip = none\n"), ReadDS18B20(notPresentDS18B20, {}, noThermometerCause));
 }

@@ -7,24 +7,16 @@
 
 #include "DeviceM25P80.h"
 #include "DeviceOnBench.h"
+#include "ExpectedLogs.h"
 #include "WxTestHarness.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-using Lines = std::vector<std::string>;
 
 constexpr std::size_t chipSize = 1048576;
 const std::string bench = "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n";
 
-const Lines readLines = {"OPEN_OK",
-                         "SetGPIOAnswer: OK",
-                         "SetActiveLED: OK",
-                         "PoweronVdd: POWERON_OK",
-                         "Reading 1048576 bytes ...",
-                         "SetActiveLED: OK",
-                         "SetGPIOAnswer: OK",
-                         "CLOSE_OK",
-                         "Read done."};
+const Lines readLines = ReadM25P80();
 
 // "first byte", "second byte", "bit 7 of third byte", "last byte".
 std::vector<std::string> BitAliasTexts(Device& device) {
@@ -74,9 +66,7 @@ TEST(DeviceM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
     box.Editor() = Pattern(chipSize, 7);
     box.Run("Read");
     EXPECT_EQ(box.TakeLog(),
-              (Lines{"OPEN_OK", "SetGPIOAnswer: OK", "SetActiveLED: OK", "PoweronVdd: POWERON_OK",
-                     "Reading 1048576 bytes ...", "SetActiveLED: UNKNOWN", "Data read failed",
-                     "SetGPIOAnswer: UNKNOWN", "UNKNOWN", "Read failed: the box stopped answering."}));
+              ReadM25P80({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)));
     EXPECT_TRUE(box.Editor() == Pattern(chipSize, 7));
     EXPECT_TRUE(device.data == Bytes(chipSize, 0));
     EXPECT_EQ(BitAliasTexts(device), (std::vector<std::string>{"0", "0", "0", "0"}));
