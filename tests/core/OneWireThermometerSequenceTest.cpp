@@ -17,16 +17,7 @@ Lines ReadOn(const std::string& bench) {
 }  // namespace
 
 TEST(ChipDS18B20, TemperaturesAsTheChipEncodesThem) {
-    // Temperature on the bench, scratchpad word, logged text.
-    const std::vector<std::pair<const char*, const char*>> cases = {
-        {"125", "Temperature: 125.0 degrees C"},     // 07D0
-        {"25.0625", "Temperature: 25.1 degrees C"},  // 0191
-        {"0.5", "Temperature: 0.5 degrees C"},       // 0008
-        {"0", "Temperature: 0.0 degrees C"},         // 0000
-        {"-9.0625", "Temperature: -9.1 degrees C"},  // FF6F
-        {"-55", "Temperature: -55.0 degrees C"},     // FC90
-    };
-    for (const auto& [temperature, text] : cases) {
+    for (const auto& [temperature, text] : TemperaturesDS18B20()) {
         SCOPED_TRACE(temperature);
         EXPECT_EQ(ReadOn(std::string("[box 18B020]\nchip = DS18B20\ntemperature = ") + temperature + "\n"),
                   ReadDS18B20(text));

@@ -28,24 +28,7 @@ std::vector<std::string> BitAliasTexts(Device& device) {
 }  // namespace
 
 TEST(DeviceM25P80, ReadPutsTheWholeChipIntoTheEditorAndTheBitAliases) {
-    struct Case {
-        const char* what;
-        Bytes chip;  // empty: no image file, an erased chip
-        std::vector<std::string> aliases;
-    };
-    Bytes known = Pattern(chipSize, 3);
-    known[0] = 0x5A;
-    known[1] = 0x01;
-    known[2] = 0x80;
-    known[chipSize - 1] = 0xC3;
-    Bytes bitSevenClear(chipSize, 0xFF);
-    bitSevenClear[2] = 0x7F;
-    const std::vector<Case> cases = {
-        {"known image", known, {"5A", "01", "1", "C3"}},
-        {"erased chip", {}, {"FF", "FF", "1", "FF"}},
-        {"bit 7 of the third byte clear", bitSevenClear, {"FF", "FF", "0", "FF"}},
-    };
-    for (const Case& c : cases) {
+    for (const FlashReadCase& c : ReadCasesM25P80()) {
         SCOPED_TRACE(c.what);
         const Bytes expected = c.chip.empty() ? Bytes(chipSize, 0xFF) : c.chip;
         DeviceOnBench box(bench, c.chip);

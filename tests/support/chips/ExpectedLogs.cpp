@@ -147,3 +147,16 @@ Lines ReadDS18B20(const std::string& result, const OneWireAnswers& a, const std:
     if (!cause.empty()) lines.push_back("Temperature read failed: " + cause + ".");
     return lines;
 }
+
+const std::vector<std::pair<std::string, std::string>>& TemperaturesDS18B20() {
+    // Temperature on the bench, scratchpad word, logged text.
+    static const std::vector<std::pair<std::string, std::string>> temperatures = {
+        {"125", "Temperature: 125.0 degrees C"},     // 07D0
+        {"25.0625", "Temperature: 25.1 degrees C"},  // 0191
+        {"0.5", "Temperature: 0.5 degrees C"},       // 0008
+        {"0", "Temperature: 0.0 degrees C"},         // 0000
+        {"-9.0625", "Temperature: -9.1 degrees C"},  // FF6F
+        {"-55", "Temperature: -55.0 degrees C"},     // FC90
+    };
+    return temperatures;
+}

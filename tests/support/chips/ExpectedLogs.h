@@ -7,6 +7,7 @@
 #define BEXIL_TEST_EXPECTED_LOGS_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using Lines = std::vector<std::string>;
@@ -88,6 +89,9 @@ inline const std::string noThermometerCause = "no thermometer answered on the 1-
 struct OneWireAnswers {
     std::string power = "POWERON_OK", steps = "OK", after = "OK", close = "CLOSE_OK";
 };
+
+// Temperatures on the bench and the result lines their reads log.
+const std::vector<std::pair<std::string, std::string>>& TemperaturesDS18B20();
 
 // The temperature read with its result line ("Temperature: 21.5 degrees C"),
 // and its failure line when a cause is given.
