@@ -13,6 +13,7 @@
 #include "ActionWindow.h"
 #include "Device.h"
 #include "ExpectQuestion.h"
+#include "ExpectedLogs.h"
 #include "HexEdit.h"
 #include "RealInput.h"
 
@@ -49,7 +50,7 @@ TEST_F(ShellCancel, EscAndCancelStopTheFlashReadAndLeaveEditorAndImageAsTheyWere
         });
         ClickInTheMiddle(Button("Read"));
         WaitForEnd(++opens);
-        ExpectLogEnd({"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK", "Read cancelled."});
+        ExpectLogEnd(ClosingM25P80() + Lines{"Read cancelled."});
         EXPECT_TRUE(EditorBytes() == editor);
         EXPECT_TRUE(device->data == image);
         ExpectUsableAgain(Button("Read"));
@@ -57,9 +58,7 @@ TEST_F(ShellCancel, EscAndCancelStopTheFlashReadAndLeaveEditorAndImageAsTheyWere
     // The box was closed: the next read opens it and reads the whole chip.
     Press(WXK_F6);
     ASSERT_TRUE(PumpUntil([&] { return Count(LogText(), "Read done.") == 1; }, 60000)) << LogText();
-    ExpectLogEnd({"OPEN_OK", "SetGPIOAnswer: OK", "SetActiveLED: OK", "PoweronVdd: POWERON_OK",
-                  "Reading 1048576 bytes ...", "SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK",
-                  "Read done."});
+    ExpectLogEnd(ReadM25P80());
     EXPECT_TRUE(EditorBytes() == Pattern(1048576, 3));
 }
 
@@ -85,9 +84,11 @@ TEST_F(ShellCancel, EscAndCancelStopTheEepromWriteBeforeItsVerify) {
         WaitForEnd(++opens);
         ASSERT_GE(pagesShown, 1);
         ASSERT_LT(pagesShown, 32);
-        ExpectLogEnd({"I2CSetSpeed: OK", "CLOSE_OK",
-                      wxString::Format("Write cancelled after %d of 32 pages: the chip is partly programmed.",
-                                       pagesShown)});
+        ExpectLogEnd(
+            WriteClosing24LC02() +
+            Lines{wxString::Format("Write cancelled after %d of 32 pages: the chip is partly programmed.",
+                                   pagesShown)
+                      .ToStdString()});
         EXPECT_EQ(Count(LogText(), "OPEN_OK"), opens) << "the verification ran";
         EXPECT_TRUE(EditorBytes() == typed);
         EXPECT_TRUE(device->FileImage() == typed);

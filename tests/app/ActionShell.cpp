@@ -26,13 +26,6 @@ std::vector<wxString> LogLines(const wxString& log) {
     return lines;
 }
 
-Bytes Pattern(std::size_t size, unsigned seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + seed * 31 + (i >> 8));
-    return bytes;
-}
-
 ActionShell::ActionShell() = default;
 ActionShell::~ActionShell() = default;
 
@@ -89,11 +82,13 @@ void ActionShell::WaitForEnd(int opens) {
     EXPECT_TRUE(stopArrived) << "the cancel did not arrive";
 }
 
-void ActionShell::ExpectLogEnd(const std::vector<wxString>& end) {
+void ActionShell::ExpectLogEnd(const std::vector<std::string>& end) {
     const std::vector<wxString> lines = LogLines(LogText());
     ASSERT_GE(lines.size(), end.size()) << LogText();
-    EXPECT_EQ(std::vector<wxString>(lines.end() - static_cast<std::ptrdiff_t>(end.size()), lines.end()), end)
-        << LogText();
+    std::vector<std::string> last;
+    for (auto line = lines.end() - static_cast<std::ptrdiff_t>(end.size()); line != lines.end(); ++line)
+        last.push_back(line->ToStdString());
+    EXPECT_EQ(last, end) << LogText();
 }
 
 void ActionShell::ExpectUsableAgain(wxWindow* focused) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ChipBytes.h"
 #include "ShellFixture.h"
 
 class ActionProgress;
@@ -22,8 +23,6 @@ using Bytes = std::vector<unsigned char>;
 int Count(const wxString& text, const wxString& part);
 // The log's lines without their time stamps.
 std::vector<wxString> LogLines(const wxString& log);
-// Recognisable bytes, different for every seed.
-Bytes Pattern(std::size_t size, unsigned seed);
 
 class ActionShell : public Shell {
   protected:
@@ -45,7 +44,7 @@ class ActionShell : public Shell {
     // Waits for the end of the action that began with the log's `opens`-th
     // OPEN_OK, which was held and stopped.
     void WaitForEnd(int opens);
-    void ExpectLogEnd(const std::vector<wxString>& end);
+    void ExpectLogEnd(const std::vector<std::string>& end);
     // Everything usable again, the focus back on the window that had it.
     void ExpectUsableAgain(wxWindow* focused);
 

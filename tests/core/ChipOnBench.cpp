@@ -2,20 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <filesystem>
-
 #include "ChipProgrammer.h"
-
-namespace {
-// "HH:MM:SS " at the start.
-bool HasTimeStamp(const std::string& line) {
-    if (line.size() < 9 || line[2] != ':' || line[5] != ':' || line[8] != ' ') return false;
-    for (int i : {0, 1, 3, 4, 6, 7})
-        if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
-    return true;
-}
-}  // namespace
+#include "ExpectedLogs.h"
 
 class ChipOnBench::EditingFrontEnd : public DeviceModel {
   public:
@@ -75,21 +63,10 @@ class ChipOnBench::EditingFrontEnd : public DeviceModel {
     std::vector<std::pair<int, int>> shapes;
 };
 
-ChipOnBench::ChipOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage) {
-    if (!chipImage.empty()) bench.WriteImage("chip.bin", chipImage);
-    bench.WriteBench(benchText);
-    // A copy of its own is a new library to the loader, with a fresh state
-    // that reads this bench, whether or not an earlier instance in this process
-    // was really unloaded.
-    const std::string name = ProgrammerLibrary::LibraryFileName().ToStdString();
-    std::filesystem::copy_file(BEXIL_BUILD_DIR "/" + name, bench.File(name));
-    if (library.LoadFile(bench.File(name)) != ProgrammerLibrary::LOADED)
-        ADD_FAILURE() << "cannot bind the driver library";
-}
+ChipOnBench::ChipOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage)
+    : LibraryOnBench(benchText, chipImage) {}
 
-ChipOnBench::~ChipOnBench() {
-    library.Unload();
-}
+ChipOnBench::~ChipOnBench() = default;
 
 DeviceModel& ChipOnBench::Attach(const ChipDescription& chip) {
     device = std::make_unique<EditingFrontEnd>(chip);
@@ -130,13 +107,7 @@ void ChipOnBench::AddLine(const wxString& line) {
 }
 
 std::vector<std::string> ChipOnBench::TakeLog() {
-    std::vector<std::string> taken;
-    for (const std::string& line : lines) {
-        if (HasTimeStamp(line))
-            taken.push_back(line.substr(9));
-        else
-            ADD_FAILURE() << "log line without time stamp: " << line;
-    }
+    std::vector<std::string> taken = WithoutTimeStamps(lines);
     lines.clear();
     return taken;
 }
@@ -158,23 +129,4 @@ void ChipOnBench::SetSetting(const std::string& name, bool value) {
     if (!device->settingValues.Find(name)) ADD_FAILURE() << "no setting " << name;
     device->settingValues.SetFlag(name, value);
     device->FollowShape();
-}
-
-std::vector<unsigned char> Pattern(std::size_t size, unsigned seed) {
-    std::vector<unsigned char> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + seed * 31 + (i >> 8));
-    return bytes;
-}
-
-std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
-                                         const std::vector<unsigned char>& read) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i] == read[i]) continue;
-        lines.push_back(
-            wxString::Format("address 0x%02X: expected 0x%02X, read 0x%02X", int(i), expected[i], read[i])
-                .ToStdString());
-    }
-    return lines;
 }

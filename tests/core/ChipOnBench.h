@@ -1,6 +1,5 @@
-// A chip's device model on the simulated box, without windows: the bench file
-// and the chip image in a temporary folder, a private copy of the library,
-// and a front end of the test's own that keeps the user's words as the
+// A chip's device model on the simulated box, without windows: the bench and
+// the library of LibraryOnBench, and a front end of the test's own that keeps the user's words as the
 // programmer's hex editors do (most significant byte first) and shows the bit
 // alias texts only when an action shows its image.
 #ifndef BEXIL_TEST_CHIP_ON_BENCH_H
@@ -11,11 +10,11 @@
 #include <vector>
 
 #include "ActionOutcome.h"
-#include "BenchFolder.h"
+#include "ChipBytes.h"
 #include "ChipCatalogue.h"
 #include "DeviceModel.h"
+#include "LibraryOnBench.h"
 #include "LogSink.h"
-#include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
 #include "ProgressSink.h"
 #include "StopRequest.h"
@@ -45,10 +44,8 @@ class StoppingProgress : public ProgressSink {
     int advances = 0;
 };
 
-class ChipOnBench : public LogSink {
+class ChipOnBench : public LibraryOnBench, public LogSink {
   public:
-    // Writes the bench file and the chip image (when given) into the bench
-    // folder, points the library at it and binds a private copy of the library.
     explicit ChipOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage = {});
     ~ChipOnBench() override;
 
@@ -71,13 +68,8 @@ class ChipOnBench : public LogSink {
     // gives a new, zero-filled image and editors.
     void SetSetting(const std::string& name, bool value);
 
-    // The chip image the bench text names chip.bin.
-    std::vector<unsigned char> Chip() const { return bench.ReadImage("chip.bin"); }
-
     void AddLine(const wxString& line) override;
 
-    BenchFolder bench;
-    ProgrammerLibrary library;
     ProgrammerSession session{library, *this};
     StopRequest stop;
     StoppingProgress progress{stop};
@@ -87,11 +79,5 @@ class ChipOnBench : public LogSink {
     std::unique_ptr<EditingFrontEnd> device;
     std::vector<std::string> lines;
 };
-
-// Recognisable bytes, different for every seed.
-std::vector<unsigned char> Pattern(std::size_t size, unsigned seed);
-// The log lines of a byte-wide Verify for every byte that differs.
-std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
-                                         const std::vector<unsigned char>& read);
 
 #endif

@@ -5,21 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
 #include "ChipOnBench.h"
-
-namespace {
-std::string Output(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
-    return output;
-}
-}  // namespace
+#include "CommandOutput.h"
 
 TEST(I2CEepromTrace, SigrokSeesTwoByteAddressesAndWholePagesOnA24LC256) {
     constexpr std::size_t size = 32768;
@@ -45,10 +33,10 @@ TEST(I2CEepromTrace, SigrokSeesTwoByteAddressesAndWholePagesOnA24LC256) {
             text += wxString::Format(" %02X", bytes[i]).ToStdString();
         return text;
     };
-    EXPECT_EQ(Output(decode + "ops 2>&1"),
+    EXPECT_EQ(CommandOutput(decode + "ops 2>&1"),
               "eeprom24xx-1: Page write (addr=1FC0, 64 bytes):" + hexBytes(0x1FC0, 64) + "\n" +
                   "eeprom24xx-1: Page write (addr=2000, 8 bytes):" + hexBytes(0x2000, 8) + "\n");
-    const std::string warnings = Output(decode + "warnings 2>&1");
+    const std::string warnings = CommandOutput(decode + "warnings 2>&1");
     EXPECT_EQ(warnings.find("page"), std::string::npos) << warnings;
     std::vector<unsigned char> image(size, 0xFF);
     std::copy_n(bytes.begin() + first, count, image.begin() + first);

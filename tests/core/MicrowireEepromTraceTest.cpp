@@ -4,22 +4,11 @@
 // read of all 512 bytes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "ChipOnBench.h"
+#include "CommandOutput.h"
 #include "MicrowireEepromFamily.h"
 
 namespace {
-std::string Output(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
-    return output;
-}
-
 constexpr std::size_t size = 512;
 
 // The decoder's annotations. Its version 0.5.3 fails on its binary output of
@@ -29,7 +18,7 @@ constexpr std::size_t size = 512;
 std::string Decoded(ChipOnBench& box, const char* action) {
     box.Run(action);
     box.library.Unload();
-    const std::string output = Output(
+    const std::string output = CommandOutput(
         "sigrok-cli -I vcd:downsample=100 -i " + box.bench.File("trace.vcd") +
         " -P microwire:cs=P:sk=C:si=D:so=I,eeprom93xx:addresssize=9:wordsize=8 -A eeprom93xx 2>/dev/null");
     std::string annotations;

@@ -3,24 +3,11 @@
 // 4 KiB sector sends, each after Write Enable, with the chip's status polled.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "AnswerCode.h"
 #include "ChipOnBench.h"
+#include "CommandOutput.h"
 #include "ProgrammerLibrary.h"
 #include "SpiFlashCommands.h"
-
-namespace {
-std::string Output(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
-    return output;
-}
-}  // namespace
 
 TEST(SpiFlashTrace, SigrokSeesAW25QSmallSectorEraseThenPageProgram) {
     constexpr std::size_t size = 1048576;
@@ -60,9 +47,9 @@ TEST(SpiFlashTrace, SigrokSeesAW25QSmallSectorEraseThenPageProgram) {
 
     // Ten samples of 1 ns each: 100 MHz, two and a half samples a bit at 40 MHz.
     const std::string decoded =
-        Output("sigrok-cli -I vcd:downsample=10 -i " + box.bench.File("trace.vcd") +
-               " -P spi:clk=C:mosi=D:miso=I:cs=P:cpol=0:cpha=0,spiflash:chip=winbond_w25q80dv -A "
-               "spiflash=commands:warnings 2>&1");
+        CommandOutput("sigrok-cli -I vcd:downsample=10 -i " + box.bench.File("trace.vcd") +
+                      " -P spi:clk=C:mosi=D:miso=I:cs=P:cpol=0:cpha=0,spiflash:chip=winbond_w25q80dv -A "
+                      "spiflash=commands:warnings 2>&1");
     EXPECT_NE(decoded.find("Write enable (WREN)"), std::string::npos) << decoded;
     EXPECT_NE(decoded.find("Erase sector 73728 (0x012000)"), std::string::npos) << decoded;
     EXPECT_NE(decoded.find("Page program (addr 0x012100, 256 bytes): 5a 5b 58 59"), std::string::npos)

@@ -4,30 +4,15 @@
 
 #include "Device93LC46B.h"
 #include "DeviceOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-using Lines = std::vector<std::string>;
 
 const std::string bench = "[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n";
 
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const Lines writeLines = {
-    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
-    "CLOSE_OK", "Write done."};
-const Lines readLines = {
-    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
-    "CLOSE_OK", "Read done."};
-
-// Between the chip's layout (low byte first) and the editor's (high byte first).
-Bytes SwapWordBytes(Bytes bytes) {
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
-    return bytes;
-}
+const Lines writeLines = Write93LC46B();
+const Lines readLines = Read93LC46B();
 }  // namespace
 
 TEST(Device93LC46B, WriteWithVerifyPutsTheEditorWordsOnTheChip) {

@@ -2,25 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include <wx/propgrid/property.h>
 #include <wx/textctrl.h>
 
+#include "ExpectedLogs.h"
 #include "HexEdit.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
 #include "WxTestHarness.h"
-
-namespace {
-// "HH:MM:SS " at the start.
-bool HasTimeStamp(const std::string& line) {
-    if (line.size() < 9 || line[2] != ':' || line[5] != ':' || line[8] != ' ') return false;
-    for (int i : {0, 1, 3, 4, 6, 7})
-        if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
-    return true;
-}
-}  // namespace
 
 DeviceInFrame::DeviceInFrame() {
     config = std::make_unique<wxFileConfig>("bexil_programmer", "", "", "", wxCONFIG_USE_LOCAL_FILE);
@@ -50,23 +39,18 @@ void DeviceInFrame::Run(const wxString& buttonLabel) {
 }
 
 std::vector<std::string> DeviceInFrame::TakeLog() {
-    std::vector<std::string> lines;
     if (!device->logWindow) {
         ADD_FAILURE() << "no log window";
-        return lines;
+        return {};
     }
     const std::string text = device->logWindow->text->GetValue().ToStdString();
+    std::vector<std::string> stampedLines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = text.substr(start, end - start);
-        if (HasTimeStamp(line))
-            lines.push_back(line.substr(9));
-        else
-            ADD_FAILURE() << "log line without time stamp: " << line;
-    }
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        stampedLines.push_back(text.substr(start, end - start));
     EXPECT_EQ(start, text.size()) << "log text after the last line feed";
     device->logWindow->text->Clear();
-    return lines;
+    return WithoutTimeStamps(stampedLines);
 }
 
 std::vector<unsigned char>& DeviceInFrame::Editor(int memory) {
@@ -82,13 +66,6 @@ void DeviceInFrame::SetSetting(const wxString& name, const wxVariant& value) {
     ADD_FAILURE() << "no setting " << name;
 }
 
-std::vector<unsigned char> Pattern(std::size_t size, unsigned seed) {
-    std::vector<unsigned char> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + seed * 31 + (i >> 8));
-    return bytes;
-}
-
 std::vector<unsigned char> FileBytes(const std::string& path) {
     const std::string bytes = ReadWholeFile(path);
     return {bytes.begin(), bytes.end()};
@@ -96,16 +73,4 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
-}
-
-std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
-                                         const std::vector<unsigned char>& read) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i] == read[i]) continue;
-        lines.push_back(
-            wxString::Format("address 0x%02X: expected 0x%02X, read 0x%02X", int(i), expected[i], read[i])
-                .ToStdString());
-    }
-    return lines;
 }

@@ -11,6 +11,7 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 
+#include "ChipBytes.h"
 #include "Device.h"
 #include "TempFolder.h"
 #include "ToolParentFrame.h"
@@ -56,12 +57,7 @@ class DeviceInFrame {
     std::unique_ptr<wxMenu> actionMenu, windowMenu;
 };
 
-// Recognisable bytes, different for every seed.
-std::vector<unsigned char> Pattern(std::size_t size, unsigned seed);
 std::vector<unsigned char> FileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
-// The log lines a byte-wide Verify writes for every differing address.
-std::vector<std::string> ByteDifferences(const std::vector<unsigned char>& expected,
-                                         const std::vector<unsigned char>& read);
 
 #endif

@@ -11,29 +11,13 @@
 #include <optional>
 
 #include "ChipOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-using Lines = std::vector<std::string>;
 
 const std::string fatal = "FATAL_OVERCURRENTVDD";
-// The first causes of the benches below.
-const std::string vanishedCause = "the box stopped answering";
-const std::string overCurrentCause = "the chip drew too much current from its supply (POWERON_OCURR)";
-const std::string lowSupplyCause = "the box could not supply the chip with 3.3 V (POWERON_WRONG_LEVEL)";
 const std::string unchanged = "; the chip was not changed.";
-
-std::string ReadFailed(const std::string& cause) {
-    return "Read failed: " + cause + ".";
-}
-std::string VerifyFailed(const std::string& cause) {
-    return "Verification failed: " + cause + ".";
-}
-
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // One cell of a table: a bench, the user's editor, an action, and what must
 // come of it.
@@ -119,126 +103,22 @@ Bytes WithStuckBits(Bytes bytes, const StuckBits& stuck) {
 
 const std::string eeprom = "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n";
 
-// What the logged steps of one 24LC02 session answer.
-struct I2CAnswers {
-    std::string power, step, address, stop, close;
-};
-const I2CAnswers i2cGood{"POWERON_OK", "OK", "I2C_ACK", "OK", "CLOSE_OK"};
-
-// The read's steps and its last line; "Data read failed" before the stop
-// unless it ended "Read done.".
-Lines EepromRead(const I2CAnswers& a, const std::string& ending = "Read done.") {
-    Lines lines{"OPEN_OK",
-                "PoweronVdd: " + a.power,
-                "I2CSetSpeed: " + a.step,
-                "I2CStart: " + a.step,
-                "I2C control byte: " + a.address,
-                "I2C word address: " + a.address,
-                "I2CStart: " + a.step,
-                "I2C control byte: " + a.address};
-    if (ending != "Read done.") lines.push_back("Data read failed");
-    return lines + Lines{"I2CStop: " + a.stop, a.close, ending};
-}
-
-Lines EepromWrite(const I2CAnswers& a, const std::string& ending = "Write done.") {
-    return {"OPEN_OK", "PoweronVdd: " + a.power, "I2CSetSpeed: " + a.step, a.close, ending};
-}
+const I2CAnswers i2cGood;  // a good bench's
 
 // ---- 93LC46B ----
 
 const std::string microwire = "[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n";
 
-// What the logged steps after the power step of one 93LC46B session answer.
-struct ShiftAnswers {
-    std::string power, pullUp, after, close;
-};
-const ShiftAnswers shiftGood{"POWERON_OK", "OK", "OK", "CLOSE_OK"};
-
-Lines MicrowireRead(const ShiftAnswers& a, const std::string& ending = "Read done.") {
-    Lines lines{"OPEN_OK", "SetGPIOAnswer: OK", "PoweronVdd: " + a.power, "SetPullUpDowns: " + a.pullUp};
-    if (ending != "Read done.") lines.push_back("Data read failed");
-    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, ending};
-}
-
-Lines MicrowireWrite(const ShiftAnswers& a, const std::string& ending = "Write done.") {
-    return {"OPEN_OK",
-            "SetGPIOAnswer: OK",
-            "PoweronVdd: " + a.power,
-            "SetPullUpDowns: " + a.pullUp,
-            "SetGPIOAnswer: " + a.after,
-            a.close,
-            ending};
-}
-
-// Between the chip's layout (low byte first) and the editor's (high byte first).
-Bytes SwapWordBytes(Bytes bytes) {
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
-    return bytes;
-}
-
-// Both in the editor's layout.
-Lines MicrowireDifferences(const Bytes& expected, const Bytes& read) {
-    Lines lines;
-    for (std::size_t w = 0; w < expected.size() / 2; ++w) {
-        if (expected[2 * w] == read[2 * w] && expected[2 * w + 1] == read[2 * w + 1]) continue;
-        lines.push_back(wxString::Format("address 0x%02X: expected 0x%02X%02X, read 0x%02X%02X", int(w),
-                                         expected[2 * w], expected[2 * w + 1], read[2 * w], read[2 * w + 1])
-                            .ToStdString());
-    }
-    return lines;
-}
+const ShiftAnswers shiftGood;  // a good bench's
 
 // ---- M25P80 ----
 
 constexpr std::size_t flashSize = 1048576;
 const std::string flash = "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n";
 
-struct FlashAnswers {
-    std::string power, led, after, close;
-};
-
-Lines FlashRead(const FlashAnswers& a, const std::string& ending = "Read done.") {
-    Lines lines{"OPEN_OK",
-                "SetGPIOAnswer: OK",
-                "SetActiveLED: OK",
-                "PoweronVdd: " + a.power,
-                "Reading 1048576 bytes ...",
-                "SetActiveLED: " + a.led};
-    if (ending != "Read done.") lines.push_back("Data read failed");
-    return lines + Lines{"SetGPIOAnswer: " + a.after, a.close, ending};
-}
-
-// No chip answered the identification: the frame closes and nothing is read.
-Lines FlashNotFound(const FlashAnswers& a, const std::string& found, const std::string& cause) {
-    return {"OPEN_OK",
-            "SetGPIOAnswer: OK",
-            "SetActiveLED: OK",
-            "PoweronVdd: " + a.power,
-            "No M25P80 found: " + found + ".",
-            "SetActiveLED: " + a.led,
-            "SetGPIOAnswer: " + a.after,
-            a.close,
-            ReadFailed(cause)};
-}
-
 // ---- DS18B20 ----
 
 const std::string thermometer = "[box 00A1B2]\nchip = DS18B20\n";
-const std::string notPresent = "1Wire: ERROR, device not present.";
-const std::string noThermometer = "no thermometer answered on the 1-Wire bus";
-
-Lines ThermometerRead(const std::string& power, const std::string& steps, const std::string& result,
-                      const std::string& after, const std::string& close, const std::string& cause = {}) {
-    Lines lines{"OPEN_OK",
-                "PoweronVdd: " + power,
-                "SetPullUpDowns: " + steps,
-                "SetGPIOAnswer: " + steps,
-                result,
-                "SetGPIOAnswer: " + after,
-                close};
-    if (!cause.empty()) lines.push_back("Temperature read failed: " + cause + ".");
-    return lines;
-}
 }  // namespace
 
 // The box vanishes after 108 answers of a read (the open, seven steps and 100
@@ -267,78 +147,78 @@ TEST(ChipFailingBench, Eeprom24LC02) {
         ChipCatalogue::Eeprom24LC02(),
         {
             {"vanish, Read", eeprom + "unplug_after = 108\n", chip, editor, "Read",
-             EepromRead(vanished, ReadFailed(vanishedCause)), editor, chip},
+             Read24LC02(vanished, ReadFailed(vanishedCause)), editor, chip},
             // The open, two steps, the first page with the answers of its write cycle, and part of
             // the second's: the second page never got its stop.
             {"vanish, Write", eeprom + "unplug_after = 80\n", chip, editor, "Write",
-             EepromWrite({"POWERON_OK", "OK", "", "", "UNKNOWN"},
+             Write24LC02({"POWERON_OK", "OK", "", "", "UNKNOWN"},
                          "Write failed: the box stopped answering; the chip is partly programmed (1 of 32 "
                          "pages)."),
              editor, Spliced(editor, chip, 8)},
             {"vanish, Verify", eeprom + "unplug_after = 108\n", chip, editor, "Verify",
-             EepromRead(vanished, VerifyFailed(vanishedCause)), editor, chip},
+             Read24LC02(vanished, VerifyFailed(vanishedCause)), editor, chip},
 
             {"over-current, Read", eeprom + "supply_current_ma = 50\n", chip, editor, "Read",
-             EepromRead(overCurrent, ReadFailed(overCurrentCause)), editor, chip},
+             Read24LC02(overCurrent, ReadFailed(overCurrentCause)), editor, chip},
             {"over-current, Write", eeprom + "supply_current_ma = 50\n", chip, editor, "Write",
-             EepromWrite(overCurrent, "Write failed: " + overCurrentCause + unchanged), editor, chip},
+             Write24LC02(overCurrent, "Write failed: " + overCurrentCause + unchanged), editor, chip},
             {"over-current, Verify", eeprom + "supply_current_ma = 50\n", chip, editor, "Verify",
-             EepromRead(overCurrent, VerifyFailed(overCurrentCause)), editor, chip},
+             Read24LC02(overCurrent, VerifyFailed(overCurrentCause)), editor, chip},
 
             {"no chip, Read",
              noChip,
              {},
              editor,
              "Read",
-             EepromRead(absent, ReadFailed("the 24LC02 did not acknowledge its address (I2C_NACK)")),
+             Read24LC02(absent, ReadFailed("the 24LC02 did not acknowledge its address (I2C_NACK)")),
              editor,
              {}},
-            {"no chip, Write", noChip, {}, editor, "Write", EepromWrite(i2cGood, noAck), editor, {}},
+            {"no chip, Write", noChip, {}, editor, "Write", Write24LC02(i2cGood, noAck), editor, {}},
             {"no chip, Verify",
              noChip,
              {},
              editor,
              "Verify",
-             EepromRead(absent, VerifyFailed("the 24LC02 did not acknowledge its address (I2C_NACK)")),
+             Read24LC02(absent, VerifyFailed("the 24LC02 did not acknowledge its address (I2C_NACK)")),
              editor,
              {}},
             {"another chip, Write", "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n", Pattern(1048576, 3),
-             editor, "Write", EepromWrite(i2cGood, noAck), editor, Pattern(1048576, 3)},
+             editor, "Write", Write24LC02(i2cGood, noAck), editor, Pattern(1048576, 3)},
             {"write cycle that never ends", eeprom + "write_cycle_us = 100000000\n", chip, editor, "Write",
-             EepromWrite(i2cGood,
+             Write24LC02(i2cGood,
                          "Write failed: the 24LC02 did not finish writing page 0x00 within 5 ms; the chip is "
                          "partly programmed (0 of 32 pages)."),
              editor, chip},
 
             {"supply too low, Read", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Read",
-             EepromRead(unpowered, ReadFailed(lowSupplyCause)), editor, chip},
+             Read24LC02(unpowered, ReadFailed(lowSupplyCause)), editor, chip},
             {"supply too low, Write", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Write",
-             EepromWrite(unpowered, "Write failed: " + lowSupplyCause + unchanged), editor, chip},
+             Write24LC02(unpowered, "Write failed: " + lowSupplyCause + unchanged), editor, chip},
             {"supply too low, Verify", eeprom + "vdd_max_mv = 3000\n", chip, editor, "Verify",
-             EepromRead(unpowered, VerifyFailed(lowSupplyCause)), editor, chip},
+             Read24LC02(unpowered, VerifyFailed(lowSupplyCause)), editor, chip},
 
             {"write protect, Read", eeprom + "write_protect = true\n", chip, editor, "Read",
-             EepromRead(i2cGood), chip, chip},
+             Read24LC02(i2cGood), chip, chip},
             {"write protect, Write", eeprom + "write_protect = true\n", chip, editor, "Write",
-             EepromWrite(i2cGood) + EepromRead(i2cGood) + ByteDifferences(editor, chip) +
+             Write24LC02(i2cGood) + Read24LC02(i2cGood) + ByteDifferences(editor, chip) +
                  Lines{"Verification failed."},
              editor, chip},
             {"write protect, Verify", eeprom + "write_protect = true\n", chip, editor, "Verify",
-             EepromRead(i2cGood) + ByteDifferences(editor, chip) + Lines{"Verification failed."}, editor,
+             Read24LC02(i2cGood) + ByteDifferences(editor, chip) + Lines{"Verification failed."}, editor,
              chip},
 
-            {"stuck bits, Read", eeprom + stuck, stuckChip, editor, "Read", EepromRead(i2cGood), stuckRead,
+            {"stuck bits, Read", eeprom + stuck, stuckChip, editor, "Read", Read24LC02(i2cGood), stuckRead,
              stuckChip},
             {"stuck bits, Write", eeprom + stuck, chip, stuckEditor, "Write",
-             EepromWrite(i2cGood) + EepromRead(i2cGood) +
+             Write24LC02(i2cGood) + Read24LC02(i2cGood) +
                  Lines{"address 0x10: expected 0xFF, read 0x7E", "address 0xFF: expected 0x01, read 0x00",
                        "Verification failed."},
              stuckEditor, WithStuckBits(stuckEditor, stuckMasks)},
             {"stuck bits, Verify", eeprom + stuck, stuckChip, stuckChip, "Verify",
-             EepromRead(i2cGood) + ByteDifferences(stuckChip, stuckRead) + Lines{"Verification failed."},
+             Read24LC02(i2cGood) + ByteDifferences(stuckChip, stuckRead) + Lines{"Verification failed."},
              stuckChip, stuckChip},
             {"image that cannot be stored, Write", eeprom, chip, editor, "Write",
-             EepromWrite({"POWERON_OK", "OK", "", "", "CLOSE_CANNOTCLOSE"},
+             Write24LC02({"POWERON_OK", "OK", "", "", "CLOSE_CANNOTCLOSE"},
                          "Write failed: the box did not close as it should (CLOSE_CANNOTCLOSE)."),
              editor, chip, true},
         });
@@ -377,72 +257,71 @@ TEST(ChipFailingBench, Microwire93LC46B) {
         ChipCatalogue::Eeprom93LC46B(),
         {
             {"vanish, Read", microwire + "unplug_after = 53\n", chip, editor, "Read",
-             MicrowireRead(vanished, ReadFailed(vanishedCause)), editor, chip},
+             Read93LC46B(vanished, ReadFailed(vanishedCause)), editor, chip},
             {"vanish, Write", microwire + "unplug_after = 58\n", chip, editor, "Write",
-             MicrowireWrite(vanished,
-                            "Write failed: the box stopped answering; the chip is partly "
-                            "programmed (4 of 64 words)."),
+             Write93LC46B(vanished,
+                          "Write failed: the box stopped answering; the chip is partly "
+                          "programmed (4 of 64 words)."),
              editor, Spliced(written, chip, 8)},
             {"vanish, Verify", microwire + "unplug_after = 53\n", chip, editor, "Verify",
-             MicrowireRead(vanished, VerifyFailed(vanishedCause)), editor, chip},
+             Read93LC46B(vanished, VerifyFailed(vanishedCause)), editor, chip},
 
             {"over-current, Read", microwire + "supply_current_ma = 50\n", chip, editor, "Read",
-             MicrowireRead(overCurrent, ReadFailed(overCurrentCause)), editor, chip},
+             Read93LC46B(overCurrent, ReadFailed(overCurrentCause)), editor, chip},
             {"over-current, Write", microwire + "supply_current_ma = 50\n", chip, editor, "Write",
-             MicrowireWrite(overCurrent, "Write failed: " + overCurrentCause + unchanged), editor, chip},
+             Write93LC46B(overCurrent, "Write failed: " + overCurrentCause + unchanged), editor, chip},
             {"over-current, Verify", microwire + "supply_current_ma = 50\n", chip, editor, "Verify",
-             MicrowireRead(overCurrent, VerifyFailed(overCurrentCause)), editor, chip},
+             Read93LC46B(overCurrent, VerifyFailed(overCurrentCause)), editor, chip},
 
             {"no chip, Read",
              noChip,
              {},
              editor,
              "Read",
-             MicrowireRead(shiftGood, ReadFailed(noDummy)),
+             Read93LC46B(shiftGood, ReadFailed(noDummy)),
              editor,
              {}},
-            {"no chip, Write", noChip, {}, editor, "Write", MicrowireWrite(shiftGood, noBusy), editor, {}},
+            {"no chip, Write", noChip, {}, editor, "Write", Write93LC46B(shiftGood, noBusy), editor, {}},
             {"no chip, Verify",
              noChip,
              {},
              editor,
              "Verify",
-             MicrowireRead(shiftGood, VerifyFailed(noDummy)),
+             Read93LC46B(shiftGood, VerifyFailed(noDummy)),
              editor,
              {}},
             {"another chip, Read", otherChip, Pattern(256, 5), editor, "Read",
-             MicrowireRead(shiftGood, ReadFailed(noDummy)), editor, Pattern(256, 5)},
+             Read93LC46B(shiftGood, ReadFailed(noDummy)), editor, Pattern(256, 5)},
             {"another chip, Write", otherChip, Pattern(256, 5), editor, "Write",
-             MicrowireWrite(shiftGood, noBusy), editor, Pattern(256, 5)},
+             Write93LC46B(shiftGood, noBusy), editor, Pattern(256, 5)},
             {"write cycle that never ends", microwire + "write_cycle_us = 100000000\n", chip, editor, "Write",
-             MicrowireWrite(shiftGood,
-                            "Write failed: the 93LC46B did not finish writing word 0x00 within "
-                            "6 ms; the chip is partly programmed (0 of 64 words)."),
+             Write93LC46B(shiftGood,
+                          "Write failed: the 93LC46B did not finish writing word 0x00 within "
+                          "6 ms; the chip is partly programmed (0 of 64 words)."),
              editor, chip},
 
             {"supply too low, Read", microwire + "vdd_max_mv = 3000\n", chip, editor, "Read",
-             MicrowireRead(unpowered, ReadFailed(lowSupplyCause)), editor, chip},
+             Read93LC46B(unpowered, ReadFailed(lowSupplyCause)), editor, chip},
             {"supply too low, Write", microwire + "vdd_max_mv = 3000\n", chip, editor, "Write",
-             MicrowireWrite(unpowered, "Write failed: " + lowSupplyCause + unchanged), editor, chip},
+             Write93LC46B(unpowered, "Write failed: " + lowSupplyCause + unchanged), editor, chip},
             {"supply too low, Verify", microwire + "vdd_max_mv = 3000\n", chip, editor, "Verify",
-             MicrowireRead(unpowered, VerifyFailed(lowSupplyCause)), editor, chip},
+             Read93LC46B(unpowered, VerifyFailed(lowSupplyCause)), editor, chip},
 
-            {"stuck bits, Read", microwire + stuck, stuckChip, editor, "Read", MicrowireRead(shiftGood),
+            {"stuck bits, Read", microwire + stuck, stuckChip, editor, "Read", Read93LC46B(shiftGood),
              SwapWordBytes(stuckRead), stuckChip},
             {"stuck bits, Write", microwire + stuck, chip, stuckEditor, "Write",
-             MicrowireWrite(shiftGood) + MicrowireRead(shiftGood) +
-                 MicrowireDifferences(stuckEditor,
-                                      SwapWordBytes(WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks))) +
+             Write93LC46B(shiftGood) + Read93LC46B(shiftGood) +
+                 WordDifferences(stuckEditor,
+                                 SwapWordBytes(WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks))) +
                  Lines{"Verification failed."},
              stuckEditor, WithStuckBits(SwapWordBytes(stuckEditor), stuckMasks)},
             {"stuck bits, Verify", microwire + stuck, stuckChip, SwapWordBytes(stuckChip), "Verify",
-             MicrowireRead(shiftGood) +
-                 MicrowireDifferences(SwapWordBytes(stuckChip), SwapWordBytes(stuckRead)) +
+             Read93LC46B(shiftGood) + WordDifferences(SwapWordBytes(stuckChip), SwapWordBytes(stuckRead)) +
                  Lines{"Verification failed."},
              SwapWordBytes(stuckChip), stuckChip},
             {"image that cannot be stored, Write", microwire, chip, editor, "Write",
-             MicrowireWrite({"POWERON_OK", "OK", "OK", "CLOSE_CANNOTCLOSE"},
-                            "Write failed: the box did not close as it should (CLOSE_CANNOTCLOSE)."),
+             Write93LC46B({"POWERON_OK", "OK", "OK", "CLOSE_CANNOTCLOSE"},
+                          "Write failed: the box did not close as it should (CLOSE_CANNOTCLOSE)."),
              editor, chip, true},
         });
 }
@@ -469,11 +348,11 @@ TEST(ChipFailingBench, FlashM25P80) {
         ChipCatalogue::FlashM25P80(),
         {
             {"vanish", flash + "unplug_after = " + std::to_string(4 + 3 * 16384 + 100) + "\n", chip, editor,
-             "Read", FlashRead({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)),
+             "Read", ReadM25P80({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)),
              editor, chip},
             {"over-current", flash + "supply_current_ma = 50\n", chip, editor, "Read",
-             FlashNotFound({"POWERON_OCURR", fatal, fatal, fatal},
-                           "the box did not answer the identification", overCurrentCause),
+             NotFoundM25P80({"POWERON_OCURR", fatal, fatal, fatal},
+                            "the box did not answer the identification", ReadFailed(overCurrentCause)),
              editor, chip},
             // An undriven DQ1 reads as zeros: the identification tells it from a chip.
             {"no chip",
@@ -481,15 +360,16 @@ TEST(ChipFailingBench, FlashM25P80) {
              {},
              editor,
              "Read",
-             FlashNotFound(good, "identification 00 00 00", "no M25P80 found: identification 00 00 00"),
+             NotFoundM25P80(good, "identification 00 00 00",
+                            ReadFailed("no M25P80 found: identification 00 00 00")),
              editor,
              {}},
             {"supply too low", flash + "vdd_max_mv = 3000\n", chip, editor, "Read",
-             FlashNotFound({"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, "identification 00 00 00",
-                           lowSupplyCause),
+             NotFoundM25P80({"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, "identification 00 00 00",
+                            ReadFailed(lowSupplyCause)),
              editor, chip},
             {"stuck bits", flash + "stuck_bits = 0:0xFF, 0xFFFFF:0x80\n", stuckChip, editor, "Read",
-             FlashRead(good), stuckRead, stuckChip},
+             ReadM25P80(good), stuckRead, stuckChip},
             {"stuck bit, Erase", flash + "stuck_bits = 0x10:0x01\n", chip, editor, "Erase",
              erasing + Lines{"Blank check: address 0x000010 reads 0xFE after the erase.", "SetActiveLED: OK",
                              "SetGPIOAnswer: OK", "CLOSE_OK",
@@ -514,7 +394,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_OK", "OK", notPresent, "UNKNOWN", "UNKNOWN", noThermometer),
+             ReadDS18B20(notPresentDS18B20, {"POWERON_OK", "OK", "UNKNOWN", "UNKNOWN"}, noThermometerCause),
              {},
              {}},
             {"over-current",
@@ -522,7 +402,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_OCURR", fatal, notPresent, fatal, fatal, overCurrentCause),
+             ReadDS18B20(notPresentDS18B20, {"POWERON_OCURR", fatal, fatal, fatal}, overCurrentCause),
              {},
              {}},
             {"no chip",
@@ -530,7 +410,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_OK", "OK", notPresent, "OK", "CLOSE_OK", noThermometer),
+             ReadDS18B20(notPresentDS18B20, {"POWERON_OK", "OK", "OK", "CLOSE_OK"}, noThermometerCause),
              {},
              {}},
             {"supply too low",
@@ -538,7 +418,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_WRONG_LEVEL", "OK", notPresent, "OK", "CLOSE_OK", lowSupplyCause),
+             ReadDS18B20(notPresentDS18B20, {"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}, lowSupplyCause),
              {},
              {}},
             // On parasite power the chip lives off the data line: its bytes are real.
@@ -547,7 +427,7 @@ TEST(ChipFailingBench, ThermometerDS18B20) {
              {},
              {},
              "Read",
-             ThermometerRead("POWERON_WRONG_LEVEL", "OK", "Temperature: 25.1 degrees C", "OK", "CLOSE_OK"),
+             ReadDS18B20("Temperature: 25.1 degrees C", {"POWERON_WRONG_LEVEL", "OK", "OK", "CLOSE_OK"}),
              {},
              {}},
         });
@@ -567,19 +447,19 @@ TEST(ChipFailingBench, AFailedReadOnOneBoxLeavesNothingForTheNextBox) {
 
     box.library.programmerSN = 0xA;
     box.Run("Read");
-    EXPECT_EQ(box.TakeLog(), EepromRead(i2cGood));
+    EXPECT_EQ(box.TakeLog(), Read24LC02(i2cGood));
     EXPECT_EQ(box.Editor(), Pattern(256, 7));
 
     // The open, seven steps and 12 bytes came; 12 answers were waiting when the box went.
     box.library.programmerSN = 0xB;
     box.Run("Read");
     EXPECT_EQ(box.TakeLog(),
-              EepromRead({"POWERON_OK", "OK", "I2C_ACK", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)));
+              Read24LC02({"POWERON_OK", "OK", "I2C_ACK", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)));
     EXPECT_EQ(box.Editor(), Pattern(256, 7));
 
     box.library.programmerSN = 0xC;
     box.Run("Write");
-    EXPECT_EQ(box.TakeLog(), EepromWrite(i2cGood) + EepromRead(i2cGood) + Lines{"Verification OK."});
+    EXPECT_EQ(box.TakeLog(), Write24LC02(i2cGood) + Read24LC02(i2cGood) + Lines{"Verification OK."});
     EXPECT_EQ(box.bench.ReadImage("c.bin"), Pattern(256, 7));
     EXPECT_EQ(box.bench.ReadImage("b.bin"), Pattern(256, 8));
     EXPECT_EQ(box.Editor(), Pattern(256, 7));

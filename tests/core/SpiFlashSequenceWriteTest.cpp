@@ -8,25 +8,20 @@
 
 #include "BitOrder.h"
 #include "ChipOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-using Lines = std::vector<std::string>;
 
 constexpr std::size_t chipSize = 1048576;
 constexpr std::size_t sectorSize = 65536;
 constexpr std::size_t pageSize = 256;
 const std::string bench = "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n";
 
-Lines operator+(Lines first, const Lines& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-const Lines opening = {"OPEN_OK", "SetGPIOAnswer: OK", "SetActiveLED: OK", "PoweronVdd: POWERON_OK"};
-const Lines closing = {"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK"};
-const Lines reading = {"Reading 1048576 bytes ..."};
-const Lines readLog = opening + reading + closing + Lines{"Read done."};
+const Lines opening = OpeningM25P80();
+const Lines closing = ClosingM25P80();
+const Lines reading = ReadingM25P80();
+const Lines readLog = ReadM25P80();
 
 // The instructions the programmer sends, counted on their way into the real
 // library: the first byte after S# falls.
@@ -111,7 +106,7 @@ Bytes Filled(unsigned char value) {
 TEST(ChipM25P80Write, EveryActionStopsWhenTheChipDoesNotIdentifyItself) {
     struct Action {
         const char* label;
-        Lines after;
+        std::string after;
     };
     const std::string cause = " failed: no M25P80 found: identification 00 00 00.";
     const std::vector<Action> actions = {{"Read", {"Read" + cause}},
@@ -134,8 +129,7 @@ TEST(ChipM25P80Write, EveryActionStopsWhenTheChipDoesNotIdentifyItself) {
             auto& device = box.Attach(ChipCatalogue::FlashM25P80());
             box.Editor() = Pattern(chipSize, 8);
             EXPECT_FALSE(box.Run(action.label).Succeeded());
-            EXPECT_EQ(box.TakeLog(),
-                      opening + Lines{"No M25P80 found: identification 00 00 00."} + closing + action.after);
+            EXPECT_EQ(box.TakeLog(), NotFoundM25P80({}, "identification 00 00 00", action.after));
             EXPECT_TRUE(box.Editor() == Pattern(chipSize, 8));
             // Only a Write takes the editor's image.
             EXPECT_TRUE(device.data ==
@@ -306,7 +300,7 @@ TEST(ChipM25P80Write, ProtectedOrSlowChipIsReportedAndTheBoxIsClosed) {
 TEST(ChipM25P80Write, StopEndsCleanlyAtTheNextBlockSectorOrPage) {
     const Bytes chip = Pattern(chipSize, 5);
     const Bytes image = Pattern(chipSize, 6);
-    const Lines cancelled = {"SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK"};
+    const Lines cancelled = closing;
     struct Case {
         const char* action;
         const char* task;

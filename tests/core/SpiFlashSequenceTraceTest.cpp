@@ -2,28 +2,17 @@
 // programmer's erase and page program frames from the trace.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "AnswerCode.h"
 #include "ChipOnBench.h"
+#include "CommandOutput.h"
 #include "ProgrammerLibrary.h"
 #include "SpiFlashCommands.h"
 
 namespace {
-std::string Output(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
-    return output;
-}
-
 // Ten samples of 1 ns each: 100 MHz, five samples a bit at 20 MHz.
 std::string Decoded(ChipOnBench& box, const std::string& decoders) {
-    return Output("sigrok-cli -I vcd:downsample=10 -i " + box.bench.File("trace.vcd") + " " + decoders +
-                  " 2>&1");
+    return CommandOutput("sigrok-cli -I vcd:downsample=10 -i " + box.bench.File("trace.vcd") + " " +
+                         decoders + " 2>&1");
 }
 
 const std::string spiflash =

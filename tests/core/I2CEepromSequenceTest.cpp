@@ -5,29 +5,13 @@
 #include <cmath>
 
 #include "ChipOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
 const std::string bench = "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n";
 
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const Lines writeLines = {"OPEN_OK", "PoweronVdd: POWERON_OK", "I2CSetSpeed: OK", "CLOSE_OK", "Write done."};
-const Lines readLines = {"OPEN_OK",
-                         "PoweronVdd: POWERON_OK",
-                         "I2CSetSpeed: OK",
-                         "I2CStart: OK",
-                         "I2C control byte: I2C_ACK",
-                         "I2C word address: I2C_ACK",
-                         "I2CStart: OK",
-                         "I2C control byte: I2C_ACK",
-                         "I2CStop: OK",
-                         "CLOSE_OK",
-                         "Read done."};
+const Lines writeLines = Write24LC02();
+const Lines readLines = Read24LC02();
 
 std::vector<unsigned char> Inverted(std::vector<unsigned char> bytes) {
     for (auto& byte : bytes) byte = static_cast<unsigned char>(~byte);
@@ -95,19 +79,14 @@ TEST(Chip24LC02, VerifyLogsEveryDifference) {
 }
 
 TEST(Chip24LC02, RefusedOpenEndsTheActionAndKeepsTheEditor) {
-    const std::vector<std::pair<const char*, Lines>> cases = {
-        {"Write", {"OPEN_NOTFOUND", "Cannot open programmer."}},
-        {"Read", {"OPEN_NOTFOUND", "Cannot open programmer."}},
-        {"Verify", {"OPEN_NOTFOUND", "Cannot open programmer.", "Verification failed."}},
-    };
-    for (const auto& [action, lines] : cases) {
+    for (const char* action : {"Write", "Read", "Verify"}) {
         SCOPED_TRACE(action);
         ChipOnBench box(bench, Pattern(256, 6));
         box.library.programmerSN = 0x123456;
         box.Attach(ChipCatalogue::Eeprom24LC02());
         box.Editor() = Pattern(256, 7);
         box.Run(action);
-        EXPECT_EQ(box.TakeLog(), lines);
+        EXPECT_EQ(box.TakeLog(), RefusedOpen(action));
         EXPECT_EQ(box.Editor(), Pattern(256, 7));
         EXPECT_EQ(box.Chip(), Pattern(256, 6));
     }
@@ -122,10 +101,7 @@ TEST(Chip24LC02, OverCurrentFailsTheReadAndKeepsTheEditor) {
     box.Run("Read");
     const std::string fatal = "FATAL_OVERCURRENTVDD";
     EXPECT_EQ(box.TakeLog(),
-              (Lines{"OPEN_OK", "PoweronVdd: POWERON_OCURR", "I2CSetSpeed: " + fatal, "I2CStart: " + fatal,
-                     "I2C control byte: " + fatal, "I2C word address: " + fatal, "I2CStart: " + fatal,
-                     "I2C control byte: " + fatal, "Data read failed", "I2CStop: " + fatal, fatal,
-                     "Read failed: the chip drew too much current from its supply (POWERON_OCURR)."}));
+              Read24LC02({"POWERON_OCURR", fatal, fatal, fatal, fatal}, ReadFailed(overCurrentCause)));
     EXPECT_EQ(box.Editor(), Pattern(256, 14));
     EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
     EXPECT_EQ(box.Chip(), Pattern(256, 13));
@@ -171,26 +147,14 @@ TEST(Chip24LC02, WriteProtectedChipIsCaughtByVerify) {
 
 // The box vanishes after the open, the five step answers and 100 data answers.
 TEST(Chip24LC02, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
-    const Lines failedRead = {"OPEN_OK",
-                              "PoweronVdd: POWERON_OK",
-                              "I2CSetSpeed: OK",
-                              "I2CStart: OK",
-                              "I2C control byte: I2C_ACK",
-                              "I2C word address: I2C_ACK",
-                              "I2CStart: OK",
-                              "I2C control byte: I2C_ACK",
-                              "Data read failed",
-                              "I2CStop: UNKNOWN",
-                              "UNKNOWN"};
+    const I2CAnswers vanished{"POWERON_OK", "OK", "I2C_ACK", "UNKNOWN", "UNKNOWN"};
     for (const char* action : {"Read", "Verify"}) {
         SCOPED_TRACE(action);
         ChipOnBench box(bench + "unplug_after = 108\n", Pattern(256, 10));
         auto& device = box.Attach(ChipCatalogue::Eeprom24LC02());
         box.Editor() = Pattern(256, 11);
         box.Run(action);
-        EXPECT_EQ(box.TakeLog(),
-                  failedRead + Lines{std::string(std::string(action) == "Read" ? "Read" : "Verification") +
-                                     " failed: the box stopped answering."});
+        EXPECT_EQ(box.TakeLog(), Read24LC02(vanished, ActionFailed(action, vanishedCause)));
         EXPECT_EQ(box.Editor(), Pattern(256, 11));
         EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
     }

@@ -1,10 +1,10 @@
-#include "DeviceOnBench.h"
+#include "LibraryOnBench.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-DeviceOnBench::DeviceOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage) {
+LibraryOnBench::LibraryOnBench(const std::string& benchText, const std::vector<unsigned char>& chipImage) {
     if (!chipImage.empty()) bench.WriteImage("chip.bin", chipImage);
     bench.WriteBench(benchText);
     // A copy of its own is a new library to the loader, with a fresh state
@@ -16,6 +16,6 @@ DeviceOnBench::DeviceOnBench(const std::string& benchText, const std::vector<uns
         ADD_FAILURE() << "cannot bind the driver library";
 }
 
-DeviceOnBench::~DeviceOnBench() {
+LibraryOnBench::~LibraryOnBench() {
     library.Unload();
 }

@@ -2,21 +2,8 @@
 // Write (with its verifying read) into EEPROM operations.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "ChipOnBench.h"
-
-namespace {
-std::string Output(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
-    return output;
-}
-}  // namespace
+#include "CommandOutput.h"
 
 TEST(Chip24LC02Trace, SigrokSeesPageWritesAndOneSequentialRead) {
     ChipOnBench box("[bench]\ntrace = trace.vcd\n[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n");
@@ -25,8 +12,8 @@ TEST(Chip24LC02Trace, SigrokSeesPageWritesAndOneSequentialRead) {
     box.Run("Write");
     box.library.Unload();
     const std::string decoded =
-        Output("sigrok-cli -I vcd -i " + box.bench.File("trace.vcd") +
-               " -P i2c:scl=C:sda=D,eeprom24xx:chip=microchip_24aa02uid -A eeprom24xx=ops 2>&1");
+        CommandOutput("sigrok-cli -I vcd -i " + box.bench.File("trace.vcd") +
+                      " -P i2c:scl=C:sda=D,eeprom24xx:chip=microchip_24aa02uid -A eeprom24xx=ops 2>&1");
 
     const std::vector<unsigned char> bytes = Pattern(256, 13);
     auto hexBytes = [&](std::size_t from, std::size_t count) {

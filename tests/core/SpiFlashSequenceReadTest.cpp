@@ -3,44 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "ChipOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-using Lines = std::vector<std::string>;
 
 constexpr std::size_t chipSize = 1048576;
 const std::string bench = "[box 00A1B2]\nchip = M25P80\nimage = chip.bin\n";
 
-const Lines readLines = {"OPEN_OK",
-                         "SetGPIOAnswer: OK",
-                         "SetActiveLED: OK",
-                         "PoweronVdd: POWERON_OK",
-                         "Reading 1048576 bytes ...",
-                         "SetActiveLED: OK",
-                         "SetGPIOAnswer: OK",
-                         "CLOSE_OK",
-                         "Read done."};
+const Lines readLines = ReadM25P80();
 }  // namespace
 
 TEST(ChipM25P80, ReadPutsTheWholeChipIntoTheEditorAndTheBitAliases) {
-    struct Case {
-        const char* what;
-        Bytes chip;  // empty: no image file, an erased chip
-        std::vector<std::string> aliases;
-    };
-    Bytes known = Pattern(chipSize, 3);
-    known[0] = 0x5A;
-    known[1] = 0x01;
-    known[2] = 0x80;
-    known[chipSize - 1] = 0xC3;
-    Bytes bitSevenClear(chipSize, 0xFF);
-    bitSevenClear[2] = 0x7F;
-    const std::vector<Case> cases = {
-        {"known image", known, {"5A", "01", "1", "C3"}},
-        {"erased chip", {}, {"FF", "FF", "1", "FF"}},
-        {"bit 7 of the third byte clear", bitSevenClear, {"FF", "FF", "0", "FF"}},
-    };
-    for (const Case& c : cases) {
+    for (const FlashReadCase& c : ReadCasesM25P80()) {
         SCOPED_TRACE(c.what);
         const Bytes expected = c.chip.empty() ? Bytes(chipSize, 0xFF) : c.chip;
         ChipOnBench box(bench, c.chip);
@@ -59,7 +34,7 @@ TEST(ChipM25P80, RefusedOpenEndsTheReadAndKeepsTheEditor) {
     auto& device = box.Attach(ChipCatalogue::FlashM25P80());
     box.Editor() = Pattern(chipSize, 5);
     box.Run("Read");
-    EXPECT_EQ(box.TakeLog(), (Lines{"OPEN_NOTFOUND", "Cannot open programmer."}));
+    EXPECT_EQ(box.TakeLog(), RefusedOpen("Read"));
     EXPECT_TRUE(box.Editor() == Pattern(chipSize, 5));
     EXPECT_TRUE(device.data == Bytes(chipSize, 0));
 }
@@ -72,9 +47,7 @@ TEST(ChipM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
     box.Editor() = Pattern(chipSize, 7);
     box.Run("Read");
     EXPECT_EQ(box.TakeLog(),
-              (Lines{"OPEN_OK", "SetGPIOAnswer: OK", "SetActiveLED: OK", "PoweronVdd: POWERON_OK",
-                     "Reading 1048576 bytes ...", "SetActiveLED: UNKNOWN", "Data read failed",
-                     "SetGPIOAnswer: UNKNOWN", "UNKNOWN", "Read failed: the box stopped answering."}));
+              ReadM25P80({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)));
     EXPECT_TRUE(box.Editor() == Pattern(chipSize, 7));
     EXPECT_TRUE(device.data == Bytes(chipSize, 0));
     EXPECT_EQ(box.ShownAliases(), (std::vector<std::string>{"0", "0", "0", "0"}));

@@ -4,30 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "ChipOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-using Lines = std::vector<std::string>;
 
 const std::string bench = "[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n";
 
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const Lines writeLines = {
-    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
-    "CLOSE_OK", "Write done."};
-const Lines readLines = {
-    "OPEN_OK",  "SetGPIOAnswer: OK", "PoweronVdd: POWERON_OK", "SetPullUpDowns: OK", "SetGPIOAnswer: OK",
-    "CLOSE_OK", "Read done."};
-
-// Between the chip's layout (low byte first) and the editor's (high byte first).
-Bytes SwapWordBytes(Bytes bytes) {
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
-    return bytes;
-}
+const Lines writeLines = Write93LC46B();
+const Lines readLines = Read93LC46B();
 }  // namespace
 
 TEST(Chip93LC46B, WriteWithVerifyPutsTheEditorWordsOnTheChip) {
@@ -104,19 +89,14 @@ TEST(Chip93LC46B, VerifyLogsEveryDifferingWord) {
 }
 
 TEST(Chip93LC46B, RefusedOpenEndsTheActionAndKeepsTheEditor) {
-    const std::vector<std::pair<const char*, Lines>> cases = {
-        {"Write", {"OPEN_NOTFOUND", "Cannot open programmer."}},
-        {"Read", {"OPEN_NOTFOUND", "Cannot open programmer."}},
-        {"Verify", {"OPEN_NOTFOUND", "Cannot open programmer.", "Verification failed."}},
-    };
-    for (const auto& [action, lines] : cases) {
+    for (const char* action : {"Write", "Read", "Verify"}) {
         SCOPED_TRACE(action);
         ChipOnBench box(bench, Pattern(128, 6));
         box.library.programmerSN = 0x123456;
         box.Attach(ChipCatalogue::Eeprom93LC46B());
         box.Editor() = Pattern(128, 7);
         box.Run(action);
-        EXPECT_EQ(box.TakeLog(), lines);
+        EXPECT_EQ(box.TakeLog(), RefusedOpen(action));
         EXPECT_EQ(box.Editor(), Pattern(128, 7));
         EXPECT_EQ(box.Chip(), Pattern(128, 6));
     }
@@ -173,22 +153,14 @@ TEST(Chip93LC46B, WriteUsesTheWriteSupplyAndTheReadBackTheReadSupply) {
 // The box vanishes after the open, the three step answers, the dummy bit and 48 of
 // the 128 data answers.
 TEST(Chip93LC46B, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
-    const Lines failedRead = {"OPEN_OK",
-                              "SetGPIOAnswer: OK",
-                              "PoweronVdd: POWERON_OK",
-                              "SetPullUpDowns: OK",
-                              "Data read failed",
-                              "SetGPIOAnswer: UNKNOWN",
-                              "UNKNOWN"};
+    const ShiftAnswers vanished{"POWERON_OK", "OK", "UNKNOWN", "UNKNOWN"};
     for (const char* action : {"Read", "Verify"}) {
         SCOPED_TRACE(action);
         ChipOnBench box(bench + "unplug_after = 53\n", Pattern(128, 10));
         auto& device = box.Attach(ChipCatalogue::Eeprom93LC46B());
         box.Editor() = Pattern(128, 11);
         box.Run(action);
-        EXPECT_EQ(box.TakeLog(),
-                  failedRead + Lines{std::string(std::string(action) == "Read" ? "Read" : "Verification") +
-                                     " failed: the box stopped answering."});
+        EXPECT_EQ(box.TakeLog(), Read93LC46B(vanished, ActionFailed(action, vanishedCause)));
         EXPECT_EQ(box.Editor(), Pattern(128, 11));
         EXPECT_EQ(device.data, Bytes(128, 0));
         EXPECT_EQ(device.verifyData, Bytes(128, 0));

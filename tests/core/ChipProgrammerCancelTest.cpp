@@ -7,24 +7,13 @@
 #include <algorithm>
 
 #include "ChipOnBench.h"
+#include "ExpectedLogs.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-using Lines = std::vector<std::string>;
-
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Lines LastLines(const Lines& lines, std::size_t n) {
     return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(n, lines.size())), lines.end());
-}
-
-// Words low byte first on the chip, high byte first in the editor.
-Bytes SwapWordBytes(Bytes bytes) {
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
-    return bytes;
 }
 
 Bytes Spliced(const Bytes& head, const Bytes& tail, std::size_t headBytes) {
@@ -47,9 +36,9 @@ struct Case {
     Bytes (*chipAfter)(const Bytes& editor, const Bytes& before);
 };
 
-const Lines eepromReadEnd = {"I2CStop: OK", "CLOSE_OK"};
-const Lines i2cWriteEnd = {"I2CSetSpeed: OK", "CLOSE_OK"};
-const Lines microwireEnd = {"SetPullUpDowns: OK", "SetGPIOAnswer: OK", "CLOSE_OK"};
+const Lines eepromReadEnd = ReadClosing24LC02();
+const Lines i2cWriteEnd = WriteClosing24LC02();
+const Lines microwireEnd = Lines{"SetPullUpDowns: OK"} + Closing93LC46B();
 const std::string programmed = "the chip is partly programmed.";
 
 Bytes Unchanged(const Bytes&, const Bytes& before) {
@@ -59,16 +48,8 @@ Bytes Unchanged(const Bytes&, const Bytes& before) {
 
 TEST(ChipCancel, StopEndsTheActionAtTheNextBlockWithTheBoxClosedAndTheEditorKept) {
     const std::vector<Case> cases = {
-        {"M25P80 read after its first block",
-         ChipCatalogue::FlashM25P80,
-         "M25P80",
-         1048576,
-         "Read",
-         "Reading",
-         1,
-         {"Reading 1048576 bytes ...", "SetActiveLED: OK", "SetGPIOAnswer: OK", "CLOSE_OK",
-          "Read cancelled."},
-         Unchanged},
+        {"M25P80 read after its first block", ChipCatalogue::FlashM25P80, "M25P80", 1048576, "Read",
+         "Reading", 1, ReadingM25P80() + ClosingM25P80() + Lines{"Read cancelled."}, Unchanged},
         {"24LC02 write after three pages", ChipCatalogue::Eeprom24LC02, "24LC02", 256, "Write", "Writing", 3,
          i2cWriteEnd + Lines{"Write cancelled after 3 of 32 pages: " + programmed},
          [](const Bytes& editor, const Bytes& before) { return Spliced(editor, before, 24); }},

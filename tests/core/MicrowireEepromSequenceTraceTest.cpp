@@ -2,25 +2,14 @@
 // actions into Microwire EEPROM operations.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "ChipOnBench.h"
+#include "CommandOutput.h"
 
 namespace {
-std::string Output(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
-    return output;
-}
-
 std::string Decoded(ChipOnBench& box, const char* action) {
     box.Run(action);
     box.library.Unload();
-    return Output(
+    return CommandOutput(
         "sigrok-cli -I vcd:downsample=100 -i " + box.bench.File("trace.vcd") +
         " -P microwire:cs=P:sk=C:si=D:so=I,eeprom93xx:addresssize=6:wordsize=16 -A eeprom93xx 2>&1");
 }
