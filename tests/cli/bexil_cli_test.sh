@@ -715,17 +715,22 @@ PY
     grep -E '^M25P80 .* 1 MiB +256 B +64 KiB, chip +20 20 14$' out >/dev/null || fail "chips: the M25P80's line"
     grep -E '^24LC512 .* 64 KiB +128 B ' out >/dev/null || fail "chips: the 24LC512's line"
     grep -E '^DS18B20 .*family 0x28$' out >/dev/null || fail "chips: the DS18B20's line"
+    # Filters whose rows stay few as the families grow, and whole families,
+    # whose rows are the listing's lines of that family.
+    cp out listing
     local filter expected
     while IFS='|' read -r filter expected; do
         expect_exit 0 chips --names "$filter"
+        [[ -n $expected ]] || expected=$(awk -v filter="${filter,,}" 'NR == 1 { bus = index($0, "BUS") }
+            NR > 1 && index(tolower(substr($0, 1, bus - 1)), filter) { printf "%s ", $1 }' listing)
         [[ $(tr '\n' ' ' <out) == "$expected" ]] || fail "chips $filter: $(tr '\n' ' ' <out)"
     done <<'TABLE'
 24lc1|24LC16 24LC128 |
-spi|M25P05A M25P10A M25P20 M25P40 M25P80 M25P16 M25P32 M25P64 M25P128 W25Q80 W25Q16 W25Q32 W25Q64 W25Q128 MX25L8005 MX25L1605 MX25L3205 MX25L6405 MX25L12835F |
-MICROWIRE|93LC46A 93LC46B 93LC46C 93LC56A 93LC56B 93LC56C 93LC66A 93LC66B 93LC66C 93LC76A 93LC76B 93LC76C 93LC86A 93LC86B 93LC86C |
-w25q|W25Q80 W25Q16 W25Q32 W25Q64 W25Q128 |
-eeprom|24LC01 24LC02 24LC04 24LC08 24LC16 24LC32 24LC64 24LC128 24LC256 24LC512 93LC46A 93LC46B 93LC46C 93LC56A 93LC56B 93LC56C 93LC66A 93LC66B 93LC66C 93LC76A 93LC76B 93LC76C 93LC86A 93LC86B 93LC86C |
 thermometer|DS18S20 DS1822 DS18B20 |
+spi|
+MICROWIRE|
+eeprom|
+w25q|
 TABLE
     expect_exit 1 chips 27C
     expect_in err "bexil: no chip's name or family contains '27C'"
@@ -776,11 +781,17 @@ TABLE
     while read -r name; do expect_in out " $name"; done <names
 }
 
-# The manual's chip table is what 'bexil chips' prints.
+# The built man page is docs/bexil.1 with what 'bexil chips' prints in place
+# of the tree's placeholder.
 case_manual_chips() {
+    local page
+    page="$(dirname "$program")/man/bexil.1"
+    [[ -f $page ]] || fail "the build wrote no man page $page"
     expect_exit 0 chips
-    sed -n '/^\.\\" chips: begin/,/^\.\\" chips: end/p' "$here/../../docs/bexil.1" | sed '1,2d;$d' | sed '$d' >manual
-    cmp -s out manual || { fail "docs/bexil.1 lists other chips than 'bexil chips' (scripts/update-manual-chips)"; diff out manual; }
+    sed -n '/^\.\\" chips: begin/,/^\.\\" chips: end/p' "$page" | sed '1,2d;$d' | sed '$d' >manual
+    cmp -s out manual || { fail "$page lists other chips than 'bexil chips'"; diff out manual; }
+    grep -q 'the installed page holds it here' "$page" && fail "the built page kept the tree's placeholder"
+    grep -q '^\.SH ENVIRONMENT' "$page" || fail "the built page lost the sections after CHIPS"
 }
 
 # probe names the flash by its identification and the thermometer by its
