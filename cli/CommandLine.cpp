@@ -170,10 +170,13 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
     CLI::App* probe = app.add_subcommand(
         "probe", "Name the chip on the box by its identification (SPI flash, 1-Wire chip)");
-    CLI::App* temperature =
-        app.add_subcommand("temperature", "Read the DS18B20 and print degrees C with one decimal");
-
     ChipArgument chip;
+    CLI::App* temperature = app.add_subcommand(
+        "temperature",
+        "Read the 1-Wire thermometer CHIP (default auto: the one its ROM's family code names) and print "
+        "degrees C with one decimal");
+    AddChipArgument(*temperature, chip);
+
     std::string offsetText;
     std::string lengthText;
     const std::vector<MemoryCommand> chipCommands = {
@@ -300,8 +303,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     }
     if (temperature->parsed()) {
         request.command = Request::Command::Temperature;
-        request.chip = &ChipCatalogue::ThermometerDS18B20();
-        return Parsed::RUN;
+        if (chip.positional.empty() && chip.option.empty()) chip.positional = "auto";
+        return TakeChip(chip, request, message) ? Parsed::RUN : Parsed::USAGE;
     }
 
     for (const MemoryCommand& command : chipCommands) {

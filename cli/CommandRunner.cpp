@@ -375,6 +375,7 @@ ExitCode CommandRunner::Verify() {
 }
 
 ExitCode CommandRunner::Temperature() {
+    if (!TakeProbedChip()) return EXIT_FAILED;
     DeviceModel model(*chip);
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).ReadTemperature();

@@ -1,6 +1,6 @@
 # Bash completion for bexil: its commands, their options, the chips of its
-# catalogue (as 'bexil chips --names' prints them, matched in any case), the
-# connected boxes after -p, and files.
+# catalogue (as 'bexil chips --names' prints them, matched in any case; the
+# thermometers after temperature), the connected boxes after -p, and files.
 _bexil() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -40,7 +40,7 @@ _bexil() {
         case $command in
         "") options+=" --version" ;;
         chips) options+=" --names" ;;
-        erase | unprotect) options+=" -c --chip" ;;
+        erase | unprotect | temperature) options+=" -c --chip" ;;
         blank-check) options+=" -c --chip --offset --length" ;;
         read) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --force" ;;
         write) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --no-verify --fill" ;;
@@ -54,12 +54,15 @@ _bexil() {
         return
     fi
     case $command in
-    erase | unprotect | blank-check | read | write | verify)
+    erase | unprotect | blank-check | read | write | verify | temperature)
         [[ $arguments -eq 0 && $chip_option -eq 0 ]] && chips=1
         ;;
     esac
     if [[ -n $chips ]]; then
-        for name in auto $("$program" chips --names 2>/dev/null); do
+        # temperature takes the thermometers alone.
+        local family=""
+        [[ $command == temperature ]] && family=thermometer
+        for name in auto $("$program" chips --names $family 2>/dev/null); do
             [[ ${name,,} == "${cur,,}"* ]] && COMPREPLY+=("$name")
         done
         return

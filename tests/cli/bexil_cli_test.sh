@@ -115,6 +115,31 @@ case_list_and_temperature() {
     expect_exit 1 -p 42 temperature
     expect_exit 1 -p 123456 temperature
     expect_in err "bexil: 123456: no such box is connected ('bexil list' shows the boxes)"
+
+    # Every thermometer row, named or found by its family code (the printed
+    # line may be a pattern); its degrees at its own resolution (the
+    # DS18S20's from COUNT_REMAIN); a chip that is no thermometer, or another
+    # thermometer than the one named, refused.
+    bench "[box 000010]\nchip = DS18S20\ntemperature = 21.4375\n[box 000022]\nchip = DS1822\ntemperature = -0.5625\n[box 000028]\nchip = DS18B20\ntemperature = 85\n[box 000001]\nchip = M25P80\n"
+    local box arguments status printed message
+    while IFS='|' read -r box arguments status printed message; do
+        # shellcheck disable=SC2086
+        expect_exit "$status" -p "$box" temperature $arguments
+        # shellcheck disable=SC2053
+        [[ $(cat out) == $printed ]] || fail "temperature $arguments on $box printed '$(cat out)'"
+        if [[ -z $message ]]; then expect_empty err; else expect_in err "$message"; fi
+    done <<'TABLE'
+000010||0|21.4|
+000010|ds18s20 --json|0|{"serial":"000010","chip":"DS18S20","action":"temperature","result":"done",*"degrees":21.4375}|
+000022|auto|0|-0.6|
+000022|--chip DS1822 --json|0|{"serial":"000022","chip":"DS1822","action":"temperature","result":"done",*"degrees":-0.5625}|
+000028||0|85.0|
+000028|DS1822|1||bexil: 000028: temperature failed: the thermometer on the bus is a DS18B20 (family code 0x28), not a DS1822
+000001||1||bexil: 000001: auto: the M25P80 is no thermometer: temperature reads the DS18S20, DS1822 or DS18B20
+000001|M25P80|2||bexil: the M25P80 is no thermometer: temperature reads the DS18S20, DS1822 or DS18B20
+000001|DS18B21|2||bexil: unknown chip 'DS18B21': 'bexil chips' lists the chips
+TABLE
+
     bench ""
     expect_exit 0 list
     expect_empty out
@@ -384,7 +409,7 @@ case_help() {
 # alone on standard output.
 case_verbose_log() {
     bench "[box 18B020]\nchip = DS18B20\ntemperature = 25.0625\n"
-    expect_exit 0 -v temperature
+    expect_exit 0 -v temperature DS18B20
     echo "25.1" >expected
     same_bytes out expected
     grep -vqE '^[0-9]{2}:[0-9]{2}:[0-9]{2} ' err && { fail "a log line without time stamp"; cat err; }
@@ -1052,6 +1077,8 @@ write M25P80 firmware.bin --|--offset --length --no-verify --fill --chip|--names
 chips --|--names|--offset
 -p ^|00A1B2 25F080|read
 read M25P80 x.bin --offset ^||auto M25P80 firmware.bin
+temperature ^|auto DS18S20 DS1822 DS18B20|M25P80 24LC02
+temperature --|--chip --programmer|--offset
 TABLE
 }
 
