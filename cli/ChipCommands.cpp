@@ -201,6 +201,7 @@ ExitCode CommandRunner::BlankCheck() {
     Region region;
     if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
     DeviceModel model(*chip);
+    TakeSettings(model);
     model.AllocateImage();
     ExitCode code = EXIT_FAILED;
     WithSession([&](ProgrammerSession& session) {

@@ -45,6 +45,9 @@ struct Request {
     bool verbose = false;
     // Setting name and volts, from --voltage, --write-voltage and --read-voltage.
     std::vector<std::pair<std::string, double>> voltages;
+    // --org: a 93xx C part's organisation, 16-bit words (ORG high) or bytes;
+    // none: words.
+    std::optional<bool> organisation16;
     bool verifyAfterWrite = true;
     // read: replace a read-only output file.
     bool force = false;

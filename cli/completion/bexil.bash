@@ -6,7 +6,7 @@ _bexil() {
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
     local program=${COMP_WORDS[0]}
     local commands="chips list probe temperature erase unprotect blank-check read write verify"
-    local valued="-p --programmer -c --chip --offset --length --voltage --write-voltage --read-voltage --fill"
+    local valued="-p --programmer -c --chip --offset --length --voltage --write-voltage --read-voltage --fill --org"
     COMPREPLY=()
 
     # The command, how many arguments follow it, and whether --chip names the chip.
@@ -33,6 +33,10 @@ _bexil() {
     --offset | --length | --voltage | --write-voltage | --read-voltage | --fill)
         return
         ;;
+    --org)
+        mapfile -t COMPREPLY < <(compgen -W "8 16" -- "$cur")
+        return
+        ;;
     esac
 
     if [[ -z $chips && $cur == -* ]]; then
@@ -41,10 +45,10 @@ _bexil() {
         "") options+=" --version" ;;
         chips) options+=" --names" ;;
         erase | unprotect | temperature) options+=" -c --chip" ;;
-        blank-check) options+=" -c --chip --offset --length" ;;
-        read) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --force" ;;
-        write) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --no-verify --fill" ;;
-        verify) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --fill" ;;
+        blank-check) options+=" -c --chip --offset --length --org" ;;
+        read) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --org --force" ;;
+        write) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --org --no-verify --fill" ;;
+        verify) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --org --fill" ;;
         esac
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return

@@ -806,6 +806,57 @@ TABLE
     while read -r name; do expect_in out " $name"; done <names
 }
 
+# --org chooses a C part's organisation: every C part read, written and
+# verified in bytes on a box whose ORG pin is low and in words (the default,
+# or --org 16) where it is high; --org refused where the organisation is fixed
+# or there is none.
+case_organisation() {
+    local text="" serial=1 chip names
+    names=$("$program" chips --names microwire | grep 'C$')
+    [[ -n $names ]] || fail "no C part in the catalogue"
+    declare -A sizes
+    for chip in $names; do
+        sizes[$chip]=$("$program" chips "$chip" | awk 'NR == 1 { at = index($0, "SIZE") }
+            NR == 2 { split(substr($0, at), size, " "); print size[2] == "KiB" ? size[1] * 1024 : size[1] }')
+        pattern "${sizes[$chip]}" $serial "$chip-8.bin"
+        pattern "${sizes[$chip]}" $((serial + 1)) "$chip-16.bin"
+        text+="[box $(printf %06X $serial)]\nchip = $chip\norg = 8\nimage = $chip-8.bin\n"
+        text+="[box $(printf %06X $((serial + 1)))]\nchip = $chip\norg = 16\nimage = $chip-16.bin\n"
+        serial=$((serial + 2))
+    done
+    bench "$text"
+    serial=1
+    for chip in $names; do
+        local org box
+        for org in 8 16; do
+            box=$(printf %06X $serial)
+            serial=$((serial + 1))
+            local options=(--org "$org")
+            [[ $org == 16 ]] && options=()
+            expect_exit 0 -p "$box" read "$chip" "${options[@]}" read.bin
+            same_bytes read.bin "$chip-$org.bin"
+            pattern "${sizes[$chip]}" $((serial + 50)) new.bin
+            expect_exit 0 -p "$box" write "$chip" new.bin --org "$org"
+            same_bytes "$chip-$org.bin" new.bin
+            expect_exit 0 -p "$box" verify --chip "$chip" new.bin "${options[@]}"
+        done
+    done
+
+    local usage message
+    while IFS='|' read -r usage message; do
+        # shellcheck disable=SC2086
+        expect_exit 2 $usage
+        expect_in err "bexil: $message"
+    done <<'TABLE'
+read 93LC46B --org 8 x.bin|--org: the 93LC46B's organisation is fixed (16-bit words): only a C part's ORG pin chooses it
+write 93LC86A x.bin --org 16|--org: the 93LC86A's organisation is fixed (bytes): only a C part's ORG pin chooses it
+verify 24LC02 x.bin --org 8|--org: the 24LC02 has no organisation to choose: --org is for the 93xx C parts
+blank-check M25P80 --org 8|--org: the M25P80 has no organisation to choose: --org is for the 93xx C parts
+read auto --org 8 x.bin|--org takes a 93xx C part by name: auto finds no Microwire EEPROM
+read 93LC46C --org 12 x.bin|--org 12: 8 (bytes) or 16 (16-bit words)
+TABLE
+}
+
 # The built man page is docs/bexil.1 with what 'bexil chips' prints in place
 # of the tree's placeholder.
 case_manual_chips() {
@@ -1077,6 +1128,8 @@ write M25P80 firmware.bin --|--offset --length --no-verify --fill --chip|--names
 chips --|--names|--offset
 -p ^|00A1B2 25F080|read
 read M25P80 x.bin --offset ^||auto M25P80 firmware.bin
+read 93LC46C x.bin --org ^|8 16|auto 93LC46C x.bin
+blank-check 93LC46C --|--org --offset|--force
 temperature ^|auto DS18S20 DS1822 DS18B20|M25P80 24LC02
 temperature --|--chip --programmer|--offset
 TABLE
