@@ -784,12 +784,7 @@ TABLE
     done
 
     # Chips the catalogue lacks or that cannot do what is asked.
-    local usage message
-    while IFS='|' read -r usage message; do
-        # shellcheck disable=SC2086
-        expect_exit 2 $usage
-        expect_in err "bexil: $message"
-    done <<'TABLE'
+    expect_usage_errors <<'TABLE'
 read 24C02 x.bin|unknown chip '24C02': 'bexil chips' lists the chips
 erase 24LC99|unknown chip '24LC99': 'bexil chips' lists the chips
 read DS18B20 x.bin|the DS18B20 has no memory: read it with 'bexil temperature'
@@ -842,12 +837,7 @@ case_organisation() {
         done
     done
 
-    local usage message
-    while IFS='|' read -r usage message; do
-        # shellcheck disable=SC2086
-        expect_exit 2 $usage
-        expect_in err "bexil: $message"
-    done <<'TABLE'
+    expect_usage_errors <<'TABLE'
 read 93LC46B --org 8 x.bin|--org: the 93LC46B's organisation is fixed (16-bit words): only a C part's ORG pin chooses it
 write 93LC86A x.bin --org 16|--org: the 93LC86A's organisation is fixed (bytes): only a C part's ORG pin chooses it
 verify 24LC02 x.bin --org 8|--org: the 24LC02 has no organisation to choose: --org is for the 93xx C parts
