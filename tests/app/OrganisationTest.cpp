@@ -8,25 +8,9 @@
 #include "MicrowireEepromFamily.h"
 #include "SettingsWindow.h"
 #include "ShellInput.h"
+#include "UnsavedQuestion.h"
 
 namespace {
-// The question about unsaved changes, answered with one of its buttons.
-class AnswerUnsavedQuestion : public wxExpectModalBase<wxMessageDialog, AnswerUnsavedQuestion> {
-  public:
-    AnswerUnsavedQuestion(int answer, int* timesAsked) : result(answer), asked(timesAsked) {}
-
-  protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        ++*asked;
-        EXPECT_EQ(dialog->GetTitle(), "Unsaved changes");
-        return result;
-    }
-
-  private:
-    int result;
-    int* asked;
-};
-
 std::vector<unsigned char> Bytes(std::size_t count, unsigned char seed) {
     std::vector<unsigned char> bytes(count);
     for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + seed);
@@ -78,7 +62,7 @@ TEST_F(Organisation, TheOtherOrganisationLaysTheMemoryOutAnewAfterTheQuestion) {
                 FlipOrganisation();
                 ASSERT_TRUE(PumpUntil([&] { return asked == 1 && WordsShown() == answer.words; }));
             },
-            AnswerUnsavedQuestion(answer.button, &asked));
+            ExpectUnsavedQuestion(answer.button, &asked));
         EXPECT_EQ(eeprom->GetWordWidth(0), answer.words ? 2 : 1);
         ASSERT_EQ(eeprom->memoryWindows.size(), 1u);
         EXPECT_EQ(Editor()->wordWidth, answer.words ? 2 : 1);
