@@ -179,6 +179,8 @@ void MainFrame::BuildMenus() {
     deviceMenu->Append(Separator(deviceMenu, ID_SEPARATOR_DEVICE));
     deviceMenu->Append(ID_OTHER_CHIP, "Other &Chip...\tCtrl+D", "Choose any supported chip from a list");
     Bind(wxEVT_MENU, &MainFrame::OnChooseChip, this, ID_OTHER_CHIP);
+    Bind(wxEVT_PG_CHANGING, &MainFrame::OnSettingChanging, this, kSettingsGridId);
+    Bind(wxEVT_PG_CHANGED, &MainFrame::OnSettingChanged, this, kSettingsGridId);
     fileMenu->Append(ID_DEVICE_MENU, "&Device", deviceMenu, "Select device");
 
     programmerMenu = new wxMenu;
@@ -510,4 +512,29 @@ void MainFrame::OnAction(wxCommandEvent& event) {
 
 void MainFrame::OnPropertyChanged(wxPropertyGridEvent& event) {
     currentDevice->OnBitAliasChanged(event.GetProperty());
+}
+
+bool MainFrame::ShapesMemory(const wxPropertyGridEvent& event) const {
+    return currentDevice && event.GetProperty() &&
+           currentDevice->SettingShapesMemory(event.GetProperty()->GetName().ToStdString());
+}
+
+void MainFrame::OnSettingChanging(wxPropertyGridEvent& event) {
+    event.Skip();
+    // The image was laid out for the other word width: bytes kept across the
+    // change would land in other words than the chip holds them, so the
+    // memory starts anew, after the question that guards every other loss.
+    if (!ShapesMemory(event) || ConfirmLeavingChanges(this, currentDevice)) return;
+    // Kept as it was, without the grid's message about a refused value; the
+    // open cell shows the kept value again.
+    event.Veto();
+    event.SetValidationFailureBehavior(0);
+    if (auto* grid = dynamic_cast<wxPropertyGrid*>(event.GetEventObject()))
+        grid->CallAfter([grid] { grid->RefreshEditor(); });
+}
+
+void MainFrame::OnSettingChanged(wxPropertyGridEvent& event) {
+    event.Skip();
+    if (!ShapesMemory(event)) return;
+    currentDevice->ReshapeMemories();
 }

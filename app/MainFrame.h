@@ -85,6 +85,11 @@ class MainFrame : public ToolParentFrame {
     void OnSelectProgrammer(wxCommandEvent& event);
     void OnAction(wxCommandEvent& event);
     void OnPropertyChanged(wxPropertyGridEvent& event);
+    // A setting that shapes the memory (a C part's organisation) changes
+    // only after the question about unsaved changes, and lays it out anew.
+    bool ShapesMemory(const wxPropertyGridEvent& event) const;
+    void OnSettingChanging(wxPropertyGridEvent& event);
+    void OnSettingChanged(wxPropertyGridEvent& event);
 
     // What SelectDevice bound, so that DeselectDevice unbinds exactly that.
     int boundMemoryCount = 0;

@@ -1,6 +1,7 @@
 #include "ChipChoice.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ChipCatalogue.h"
 
@@ -8,6 +9,17 @@ namespace {
 bool Does(const ChipDescription& chip, ActionKind kind) {
     return std::any_of(chip.actions.begin(), chip.actions.end(),
                        [kind](const ActionRow& action) { return action.kind == kind; });
+}
+
+// "DS18S20, DS1822 or DS18B20": the catalogue's thermometers.
+std::string ThermometerNames() {
+    std::vector<std::string> names;
+    for (const ChipDescription* chip : ChipCatalogue::All())
+        if (Does(*chip, ActionKind::ReadTemperature)) names.emplace_back(chip->name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
 }
 }  // namespace
 
@@ -41,6 +53,9 @@ std::string ChipRefusal(const ChipDescription& chip, Request::Command command) {
         case Request::Command::Unprotect:
             if (chip.bus == ChipBus::Spi) return {};
             return "the " + name + " has no block protection to clear: unprotect is for SPI flashes";
+        case Request::Command::Temperature:
+            if (Does(chip, ActionKind::ReadTemperature)) return {};
+            return "the " + name + " is no thermometer: temperature reads the " + ThermometerNames();
         default:
             return {};
     }

@@ -96,6 +96,10 @@ bool CommandRunner::TakeProbedChip() {
     const ChipDescription* found = nullptr;
     WithSession([&](ProgrammerSession& session) {
         const ProbeResult result = ProbeChip(session);
+        // A thermometer is asked for: an empty bus says just that.
+        if (result.kind == ProbeResult::NOTHING && session.Problem().empty() &&
+            request.command == Request::Command::Temperature)
+            return PrintBoxError("temperature failed: no thermometer answered on the 1-Wire bus");
         if (!result.chip) return PrintProbeFailure(result, session);
         found = result.chip;
     });
@@ -197,6 +201,7 @@ ExitCode CommandRunner::BlankCheck() {
     Region region;
     if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
     DeviceModel model(*chip);
+    TakeSettings(model);
     model.AllocateImage();
     ExitCode code = EXIT_FAILED;
     WithSession([&](ProgrammerSession& session) {

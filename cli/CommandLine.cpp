@@ -59,6 +59,39 @@ void AddChipArgument(CLI::App& command, ChipArgument& chip) {
     command.add_option("-c,--chip", chip.option, "The chip, instead of the CHIP argument")->type_name("CHIP");
 }
 
+void AddOrganisationOption(CLI::App& command, std::string& organisation) {
+    command
+        .add_option("--org", organisation,
+                    "93xx C part: its organisation, 16 (ORG high: 16-bit words, the default) or 8 (ORG "
+                    "low: bytes)")
+        ->type_name("8|16");
+}
+
+// --org into the request, for a named C part; empty message when it fits.
+bool TakeOrganisation(const std::string& text, Request& request, std::string& message) {
+    if (text.empty()) return true;
+    if (text != "8" && text != "16") {
+        message = "--org " + text + ": 8 (bytes) or 16 (16-bit words)";
+        return false;
+    }
+    if (!request.chip) {
+        message = "--org takes a 93xx C part by name: auto finds no Microwire EEPROM";
+        return false;
+    }
+    const ChipDescription& chip = *request.chip;
+    const bool fixed = chip.bus == ChipBus::Microwire;
+    if (!fixed || chip.microwire.organisation != MicrowireOrganisation::ByOrgPin) {
+        const bool words = chip.microwire.organisation == MicrowireOrganisation::X16;
+        message = "--org: the " + std::string(chip.name) +
+                  (fixed ? std::string("'s organisation is fixed (") + (words ? "16-bit words" : "bytes") +
+                               "): only a C part's ORG pin chooses it"
+                         : " has no organisation to choose: --org is for the 93xx C parts");
+        return false;
+    }
+    request.organisation16 = text == "16";
+    return true;
+}
+
 void AddRegionOptions(CLI::App& command, std::string& offset, std::string& length) {
     command.add_option("--offset", offset, "Only the chip's bytes from this address (0x for hexadecimal)")
         ->type_name("ADDRESS");
@@ -170,10 +203,13 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
     CLI::App* probe = app.add_subcommand(
         "probe", "Name the chip on the box by its identification (SPI flash, 1-Wire chip)");
-    CLI::App* temperature =
-        app.add_subcommand("temperature", "Read the DS18B20 and print degrees C with one decimal");
-
     ChipArgument chip;
+    CLI::App* temperature = app.add_subcommand(
+        "temperature",
+        "Read the 1-Wire thermometer CHIP (default auto: the one its ROM's family code names) and print "
+        "degrees C with one decimal");
+    AddChipArgument(*temperature, chip);
+
     std::string offsetText;
     std::string lengthText;
     const std::vector<MemoryCommand> chipCommands = {
@@ -186,6 +222,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     };
     for (const MemoryCommand& command : chipCommands) AddChipArgument(*command.app, chip);
     AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
+    std::string organisationText;
+    AddOrganisationOption(*chipCommands[2].app, organisationText);
 
     CLI::App* production = app.add_subcommand(
         "production", "Write and verify board after board, each when the box's GO button is pressed");
@@ -212,6 +250,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
             "or .mot, binary (the chip's bytes) otherwise; "
             "- for standard output (read) or input (write, verify)");
         AddRegionOptions(*memory.app, offsetText, lengthText);
+        AddOrganisationOption(*memory.app, organisationText);
         memory.app->add_option("--voltage", voltageTexts["--voltage"], "24xx: supply in volts (default 3.3)")
             ->type_name("V");
         memory.app
@@ -300,14 +339,15 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     }
     if (temperature->parsed()) {
         request.command = Request::Command::Temperature;
-        request.chip = &ChipCatalogue::ThermometerDS18B20();
-        return Parsed::RUN;
+        if (chip.positional.empty() && chip.option.empty()) chip.positional = "auto";
+        return TakeChip(chip, request, message) ? Parsed::RUN : Parsed::USAGE;
     }
 
     for (const MemoryCommand& command : chipCommands) {
         if (!command.app->parsed()) continue;
         request.command = command.command;
-        if (!TakeChip(chip, request, message) || !TakeRegion(offsetText, lengthText, request, message))
+        if (!TakeChip(chip, request, message) || !TakeRegion(offsetText, lengthText, request, message) ||
+            !TakeOrganisation(organisationText, request, message))
             return Parsed::USAGE;
         return Parsed::RUN;
     }
@@ -325,7 +365,9 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         message = "FILE is required";
         return Parsed::USAGE;
     }
-    if (!TakeRegion(offsetText, lengthText, request, message)) return Parsed::USAGE;
+    if (!TakeRegion(offsetText, lengthText, request, message) ||
+        !TakeOrganisation(organisationText, request, message))
+        return Parsed::USAGE;
     if ((request.Gang() || request.production) && IsStandardStream(request.file)) {
         message = "- takes one box: several boxes cannot share standard input";
         return Parsed::USAGE;

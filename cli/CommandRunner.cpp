@@ -17,6 +17,7 @@
 #include "ImageFiles.h"
 #include "InterruptStop.h"
 #include "JsonResult.h"
+#include "MicrowireEepromFamily.h"
 #include "OutputPath.h"
 #include "ProductionLoop.h"
 #include "ProgrammerSession.h"
@@ -316,8 +317,8 @@ ExitCode CommandRunner::Read() {
     Region region;
     if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
     DeviceModel model(*chip);
+    TakeSettings(model);
     model.AllocateImage();
-    for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     Console console(library, request.verbose, [this] { TellErasing(); });
     ActionOutcome outcome = ChipProgrammer(model, console.session).Read();
     // Ctrl+C after the last block still means no file.
@@ -349,9 +350,9 @@ ExitCode CommandRunner::Write() {
     Region region;
     if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
     DeviceModel model(*chip);
+    TakeSettings(model);
     model.AllocateImage();
     if (!LoadRegion(model, region)) return EXIT_FAILED;
-    for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     model.settingValues.SetFlag("VerifyAfterWrite", request.verifyAfterWrite);
     DescribeImage(model);
     Console console(library, request.verbose, [this] { TellErasing(); });
@@ -364,9 +365,9 @@ ExitCode CommandRunner::Verify() {
     Region region;
     if (!TakeProbedChip() || !FitRegion(region)) return EXIT_FAILED;
     DeviceModel model(*chip);
+    TakeSettings(model);
     model.AllocateImage();
     if (!LoadRegion(model, region)) return EXIT_FAILED;
-    for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     DescribeImage(model);
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Verify();
@@ -374,7 +375,14 @@ ExitCode CommandRunner::Verify() {
     return EXIT_DONE;
 }
 
+void CommandRunner::TakeSettings(DeviceModel& model) const {
+    for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
+    if (request.organisation16)
+        model.settingValues.SetFlag(MicrowireEepromFamily::organisationSetting, *request.organisation16);
+}
+
 ExitCode CommandRunner::Temperature() {
+    if (!TakeProbedChip()) return EXIT_FAILED;
     DeviceModel model(*chip);
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).ReadTemperature();
@@ -413,9 +421,9 @@ void CommandRunner::WithSession(const std::function<void(ProgrammerSession&)>& w
 
 ExitCode CommandRunner::Production() {
     DeviceModel model(*request.chip);
+    TakeSettings(model);
     model.AllocateImage();
     if (!LoadFile(model)) return EXIT_FAILED;
-    for (const auto& [name, volts] : request.voltages) model.settingValues.SetVolts(name, volts);
     model.settingValues.SetFlag("VerifyAfterWrite", true);
     DescribeImage(model);
     ProductionLoop loop(library, request, actionReport);

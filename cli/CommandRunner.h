@@ -41,6 +41,9 @@ class CommandRunner {
     // With "auto", the chip a probe finds becomes the chip; false (and the
     // message printed) when none answered or it cannot do the command.
     bool TakeProbedChip();
+    // The settings the command line gives (voltages, organisation) into the
+    // model, before its image is laid out.
+    void TakeSettings(DeviceModel& model) const;
     // Why a probe named no chip of the catalogue, printed.
     void PrintProbeFailure(const ProbeResult& result, const ProgrammerSession& session);
     // The region of the chip the command covers; false (and the message printed) when it does not fit.

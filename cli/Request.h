@@ -14,7 +14,7 @@ struct Request {
     enum class Command { List, Read, Write, Verify, Temperature, Erase, Chips, Probe, Unprotect, BlankCheck };
 
     Command command = Command::List;
-    const ChipDescription* chip = nullptr;  // read, write, verify, erase; the DS18B20 for temperature
+    const ChipDescription* chip = nullptr;  // the named chip; null for auto until the probe
     // The chip is the one that answers a probe (chip is null until then).
     bool probeChip = false;
     // "-": standard output for read, standard input for write and verify.
@@ -45,6 +45,9 @@ struct Request {
     bool verbose = false;
     // Setting name and volts, from --voltage, --write-voltage and --read-voltage.
     std::vector<std::pair<std::string, double>> voltages;
+    // --org: a 93xx C part's organisation, 16-bit words (ORG high) or bytes;
+    // none: words.
+    std::optional<bool> organisation16;
     bool verifyAfterWrite = true;
     // read: replace a read-only output file.
     bool force = false;

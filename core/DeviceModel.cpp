@@ -49,6 +49,12 @@ MemoryShape DeviceModel::Memory(int m) const {
     return chipDescription.memories[static_cast<std::size_t>(m)];
 }
 
+bool DeviceModel::SettingShapesMemory(const std::string& name) const {
+    return chipDescription.bus == ChipBus::Microwire &&
+           chipDescription.microwire.organisation == MicrowireOrganisation::ByOrgPin &&
+           name == MicrowireEepromFamily::organisationSetting;
+}
+
 int DeviceModel::GetMemoryOffset(int n) {
     int offset = 0;
     for (int i = 0; i < n; ++i) offset += GetWordCount(i) * GetWordWidth(i);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -34,6 +35,9 @@ class DeviceModel {
     // Where memory n starts in a file image of the memories without gaps.
     int GetMemoryOffset(int n);
     wxString GetMemoryName(int m);
+    // Whether the setting of that name decides the memories' word width (a
+    // Microwire C part's organisation): its image is laid out anew when it changes.
+    bool SettingShapesMemory(const std::string& name) const;
 
     // The image: memory m, word w in the maxWordWidth bytes at SlotOffset(m, w),
     // least significant byte first; verifyData has the same layout.

@@ -178,8 +178,19 @@ const SpiFlashMember members[] = {
      0x1C, 256 * kibibyte, 20000, Page(2500, 7 * millisecond), Sector(2 * second, 6 * second), none,
      Bulk(105 * second, 250 * second)},
 
-    // W25Q80BV; the larger ones as the JV/FV parts. BP = 1 protects 1/64 of
-    // the chip from 32 Mbit up.
+    // W25Q20 and W25Q40 as the BV/CL parts, W25Q80BV; the larger ones as
+    // the JV/FV parts. BP = 1 protects the top 64 KiB up to 16 Mbit and 1/64
+    // of the chip from 32 Mbit up. The W25Q20's and W25Q40's identification,
+    // sizes and protected areas are their datasheets'; their times are the
+    // W25Q40BV's as given by secondary sources and want a check.
+    {"W25Q20", "SPI serial FLASH 2 Mbit", &winbondPinout, 256 * kibibyte, 0xEF4012, 64 * kibibyte,
+     4 * kibibyte, 0x1C, 64 * kibibyte, 50000, Page(700, 3 * millisecond),
+     Sector(150 * millisecond, 1 * second), SmallSector(30 * millisecond, 200 * millisecond),
+     Bulk(1 * second, 4 * second)},
+    {"W25Q40", "SPI serial FLASH 4 Mbit", &winbondPinout, 512 * kibibyte, 0xEF4013, 64 * kibibyte,
+     4 * kibibyte, 0x1C, 64 * kibibyte, 50000, Page(700, 3 * millisecond),
+     Sector(150 * millisecond, 1 * second), SmallSector(30 * millisecond, 200 * millisecond),
+     Bulk(1 * second, 4 * second)},
     {"W25Q80", "SPI serial FLASH 8 Mbit", &winbondPinout, 1 * mebibyte, 0xEF4014, 64 * kibibyte, 4 * kibibyte,
      0x1C, 64 * kibibyte, 50000, Page(700, 3 * millisecond), Sector(150 * millisecond, 1 * second),
      SmallSector(30 * millisecond, 200 * millisecond), Bulk(2 * second, 6 * second)},
@@ -201,7 +212,16 @@ const SpiFlashMember members[] = {
      Bulk(40 * second, 200 * second)},
 
     // MX25L8005 (KH25L8005): 60/120 ms per 4 KiB, 1/2 s per 64 KiB. The
-    // larger D parts add BP3 from 32 Mbit up.
+    // larger D parts add BP3 from 32 Mbit up. The MX25L2005 and MX25L4005
+    // program and erase as the MX25L8005 does, their chip erase in less;
+    // their chip erase times and the MX25L2005's two BP bits are from
+    // secondary sources and want a check.
+    {"MX25L2005", "SPI serial FLASH 2 Mbit", &macronixPinout, 256 * kibibyte, 0xC22012, 64 * kibibyte,
+     4 * kibibyte, 0x0C, 64 * kibibyte, 33000, Page(1400, 5 * millisecond), Sector(1 * second, 2 * second),
+     SmallSector(60 * millisecond, 120 * millisecond), Bulk(2 * second, 5 * second)},
+    {"MX25L4005", "SPI serial FLASH 4 Mbit", &macronixPinout, 512 * kibibyte, 0xC22013, 64 * kibibyte,
+     4 * kibibyte, 0x1C, 64 * kibibyte, 33000, Page(1400, 5 * millisecond), Sector(1 * second, 2 * second),
+     SmallSector(60 * millisecond, 120 * millisecond), Bulk(4 * second, 10 * second)},
     {"MX25L8005", "SPI serial FLASH 8 Mbit", &macronixPinout, 1 * mebibyte, 0xC22014, 64 * kibibyte,
      4 * kibibyte, 0x1C, 64 * kibibyte, 33000, Page(1400, 5 * millisecond), Sector(1 * second, 2 * second),
      SmallSector(60 * millisecond, 120 * millisecond), Bulk(8 * second, 20 * second)},

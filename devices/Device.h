@@ -60,6 +60,10 @@ class Device : public wxObject, public DeviceModel, public LogSink {
                 ProgrammerLibrary* programmerLibrary);
     // Stores the layout, closes the windows and releases the image.
     void Detach();
+    // The settings taken, the image laid out anew for the memories they
+    // shape, and the memory windows made again in their places: what the
+    // editors held is gone.
+    void ReshapeMemories();
 
     void ReadEditors();
     void WriteEditors();
@@ -129,6 +133,8 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     void CreateLogWindow();
     void CreateSettingsWindow();
     void CreateMemoryWindows();
+    // The editors report their edits, where bit aliases follow them.
+    void FollowEditors();
     void CloseActionWindow();
     void CloseBitAliasWindow();
     void CloseHintWindow();

@@ -129,24 +129,39 @@ void Device::Attach(ToolParentFrame* mainFrame, wxFileConfig* configuration, wxM
     windowMenu = windows;
     library = programmerLibrary;
 
-    AllocateImage();
-
     CreateActionWindow();
     CreateBitAliasWindow();
     CreateHintWindow();
     CreateLogWindow();
     CreateSettingsWindow();
+    // The stored settings shape the memories (a C part's organisation).
+    TakeSettings();
+    AllocateImage();
     CreateMemoryWindows();
+    FollowEditors();
+}
 
-    if (bitAliasWindow) {
-        for (MemoryWindow* window : memoryWindows) {
-            window->hexEdit->changeContext = this;
-            window->hexEdit->changeCallback = [](void* device) {
-                static_cast<Device*>(device)->OnEditorChanged();
-            };
-            window->hexEdit->notifyChange = true;
-        }
+void Device::FollowEditors() {
+    if (!bitAliasWindow) return;
+    for (MemoryWindow* window : memoryWindows) {
+        window->hexEdit->changeContext = this;
+        window->hexEdit->changeCallback = [](void* device) {
+            static_cast<Device*>(device)->OnEditorChanged();
+        };
+        window->hexEdit->notifyChange = true;
     }
+}
+
+void Device::ReshapeMemories() {
+    TakeSettings();
+    CloseMemoryWindows();
+    ReleaseImage();
+    AllocateImage();
+    CreateMemoryWindows();
+    FollowEditors();
+    RefreshBitAliases();
+    WriteEditors();
+    MarkEditorsUnchanged();
 }
 
 void Device::Detach() {

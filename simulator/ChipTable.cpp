@@ -36,8 +36,9 @@ constexpr std::size_t MIB = 1024 * KIB;
 SpiFlashRows SpiFlashTable() {
     // From the chips' datasheets: organisation, identification, sectors,
     // block protection, clocks and typical program and erase times. The
-    // Winbond parts are the W25Q80BV and the JV/FV parts above it; the
-    // Macronix ones the MX25L8005, the D parts and the MX25L12835F. Not
+    // Winbond parts are the W25Q20/W25Q40 BV parts, the W25Q80BV and the JV/FV
+    // parts above it; the Macronix ones the MX25L2005, MX25L4005, MX25L8005,
+    // the D parts and the MX25L12835F. Not
     // modelled: the 32 KiB erase (0x52), Winbond's TB/SEC/CMP bits and second
     // status register, Macronix's security and configuration registers.
     // clang-format off
@@ -53,11 +54,15 @@ SpiFlashRows SpiFlashTable() {
         {"M25P32",        4 * MIB, {0x20, 0x20, 0x16}, 0x15, 2700, 3600, 256,  64 * KIB, 0, false, 0x1C,  64 * KIB, 30, 20, 1400, 1000000,     0,  23000000},
         {"M25P64",        8 * MIB, {0x20, 0x20, 0x17}, 0x16, 2700, 3600, 256,  64 * KIB, 0, false, 0x1C, 128 * KIB, 50, 20, 1400, 1000000,     0,  68000000},
         {"M25P128",      16 * MIB, {0x20, 0x20, 0x18}, 0x17, 2700, 3600, 256, 256 * KIB, 0, false, 0x1C, 256 * KIB, 50, 20, 2500, 2000000,     0, 105000000},
+        {"W25Q20",      256 * KIB, {0xEF, 0x40, 0x12}, 0x11, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 20, 10,  700,  150000, 30000,   1000000},  // times: secondary sources
+        {"W25Q40",      512 * KIB, {0xEF, 0x40, 0x13}, 0x12, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 20, 10,  700,  150000, 30000,   1000000},  // times: secondary sources
         {"W25Q80",        1 * MIB, {0xEF, 0x40, 0x14}, 0x13, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 20, 10,  700,  150000, 30000,   2000000},
         {"W25Q16",        2 * MIB, {0xEF, 0x40, 0x15}, 0x14, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 20, 10,  700,  150000, 45000,   5000000},
         {"W25Q32",        4 * MIB, {0xEF, 0x40, 0x16}, 0x15, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 20, 10,  700,  150000, 45000,  10000000},
         {"W25Q64",        8 * MIB, {0xEF, 0x40, 0x17}, 0x16, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C, 128 * KIB, 20, 10,  700,  150000, 45000,  20000000},
         {"W25Q128",      16 * MIB, {0xEF, 0x40, 0x18}, 0x17, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C, 256 * KIB, 20, 10,  700,  150000, 45000,  40000000},
+        {"MX25L2005",   256 * KIB, {0xC2, 0x20, 0x12}, 0x11, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x0C,  64 * KIB, 30, 15, 1400, 1000000, 60000,   2000000},  // BP bits, chip erase: secondary sources
+        {"MX25L4005",   512 * KIB, {0xC2, 0x20, 0x13}, 0x12, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 30, 15, 1400, 1000000, 60000,   4000000},  // chip erase: secondary sources
         {"MX25L8005",     1 * MIB, {0xC2, 0x20, 0x14}, 0x13, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 30, 15, 1400, 1000000, 60000,   8000000},
         {"MX25L1605",     2 * MIB, {0xC2, 0x20, 0x15}, 0x14, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x1C,  64 * KIB, 30, 15, 1400, 1000000, 90000,  15000000},
         {"MX25L3205",     4 * MIB, {0xC2, 0x20, 0x16}, 0x15, 2700, 3600, 256,  64 * KIB, 4 * KIB, true, 0x3C,  64 * KIB, 30, 15, 1400, 1000000, 90000,  25000000},

@@ -33,7 +33,8 @@ wxPropertyGrid* CreateToolGrid(wxWindow* parent, wxWindowID id) {
 
 SettingsWindow::SettingsWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,
                                const wxSize& size, wxMenuItem* item)
-    : ToolChildFrame(parent, title, position, size, item, "ICON_SET"), grid(CreateToolGrid(this, wxID_ANY)) {
+    : ToolChildFrame(parent, title, position, size, item, "ICON_SET"),
+      grid(CreateToolGrid(this, kSettingsGridId)) {
     LayoutContent();
 }
 

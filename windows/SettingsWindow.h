@@ -7,6 +7,10 @@
 
 class wxPropertyGrid;
 
+// The settings grid's fixed identifier, by which the main frame recognises
+// its events.
+const int kSettingsGridId = 26;
+
 class SettingsWindow : public ToolChildFrame {
   public:
     SettingsWindow(ToolParentFrame* parent, const wxString& title, const wxPoint& position,

@@ -1,12 +1,12 @@
 # Bash completion for bexil: its commands, their options, the chips of its
-# catalogue (as 'bexil chips --names' prints them, matched in any case), the
-# connected boxes after -p, and files.
+# catalogue (as 'bexil chips --names' prints them, matched in any case; the
+# thermometers after temperature), the connected boxes after -p, and files.
 _bexil() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
     local program=${COMP_WORDS[0]}
     local commands="chips list probe temperature erase unprotect blank-check read write verify"
-    local valued="-p --programmer -c --chip --offset --length --voltage --write-voltage --read-voltage --fill"
+    local valued="-p --programmer -c --chip --offset --length --voltage --write-voltage --read-voltage --fill --org"
     COMPREPLY=()
 
     # The command, how many arguments follow it, and whether --chip names the chip.
@@ -33,6 +33,10 @@ _bexil() {
     --offset | --length | --voltage | --write-voltage | --read-voltage | --fill)
         return
         ;;
+    --org)
+        mapfile -t COMPREPLY < <(compgen -W "8 16" -- "$cur")
+        return
+        ;;
     esac
 
     if [[ -z $chips && $cur == -* ]]; then
@@ -40,11 +44,11 @@ _bexil() {
         case $command in
         "") options+=" --version" ;;
         chips) options+=" --names" ;;
-        erase | unprotect) options+=" -c --chip" ;;
-        blank-check) options+=" -c --chip --offset --length" ;;
-        read) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --force" ;;
-        write) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --no-verify --fill" ;;
-        verify) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --fill" ;;
+        erase | unprotect | temperature) options+=" -c --chip" ;;
+        blank-check) options+=" -c --chip --offset --length --org" ;;
+        read) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --org --force" ;;
+        write) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --org --no-verify --fill" ;;
+        verify) options+=" -c --chip --offset --length --voltage --write-voltage --read-voltage --org --fill" ;;
         esac
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
@@ -54,12 +58,15 @@ _bexil() {
         return
     fi
     case $command in
-    erase | unprotect | blank-check | read | write | verify)
+    erase | unprotect | blank-check | read | write | verify | temperature)
         [[ $arguments -eq 0 && $chip_option -eq 0 ]] && chips=1
         ;;
     esac
     if [[ -n $chips ]]; then
-        for name in auto $("$program" chips --names 2>/dev/null); do
+        # temperature takes the thermometers alone.
+        local family=""
+        [[ $command == temperature ]] && family=thermometer
+        for name in auto $("$program" chips --names $family 2>/dev/null); do
             [[ ${name,,} == "${cur,,}"* ]] && COMPREPLY+=("$name")
         done
         return

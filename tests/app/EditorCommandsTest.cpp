@@ -28,6 +28,7 @@
 #include "MemoryWindow.h"
 #include "RealInput.h"
 #include "ShellFixture.h"
+#include "UnsavedQuestion.h"
 
 namespace {
 const char* const kEepromBench = "[box 00A1B2]\nchip = 24LC02\nimage = eeprom.bin\n";
@@ -68,27 +69,6 @@ class TypeAddresses : public wxExpectModalBase<GoToDialog, TypeAddresses> {
 
   private:
     std::vector<wxString> entries;
-};
-
-// The question about unsaved changes, answered with one of its buttons.
-class ExpectUnsavedQuestion : public wxExpectModalBase<wxMessageDialog, ExpectUnsavedQuestion> {
-  public:
-    ExpectUnsavedQuestion(int answer, int* timesAsked) : result(answer), asked(timesAsked) {}
-
-  protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        ++*asked;
-        EXPECT_EQ(dialog->GetTitle(), "Unsaved changes");
-        // The toolkit writes the mnemonic its own way.
-        EXPECT_TRUE(dialog->GetYesLabel().EndsWith("Save")) << dialog->GetYesLabel();
-        EXPECT_TRUE(dialog->GetNoLabel().EndsWith("Discard")) << dialog->GetNoLabel();
-        EXPECT_TRUE(dialog->GetCancelLabel().EndsWith("Cancel")) << dialog->GetCancelLabel();
-        return result;
-    }
-
-  private:
-    int result;
-    int* asked;
 };
 
 void PutOnClipboard(const wxString& text) {

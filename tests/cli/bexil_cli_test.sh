@@ -115,6 +115,31 @@ case_list_and_temperature() {
     expect_exit 1 -p 42 temperature
     expect_exit 1 -p 123456 temperature
     expect_in err "bexil: 123456: no such box is connected ('bexil list' shows the boxes)"
+
+    # Every thermometer row, named or found by its family code (the printed
+    # line may be a pattern); its degrees at its own resolution (the
+    # DS18S20's from COUNT_REMAIN); a chip that is no thermometer, or another
+    # thermometer than the one named, refused.
+    bench "[box 000010]\nchip = DS18S20\ntemperature = 21.4375\n[box 000022]\nchip = DS1822\ntemperature = -0.5625\n[box 000028]\nchip = DS18B20\ntemperature = 85\n[box 000001]\nchip = M25P80\n"
+    local box arguments status printed message
+    while IFS='|' read -r box arguments status printed message; do
+        # shellcheck disable=SC2086
+        expect_exit "$status" -p "$box" temperature $arguments
+        # shellcheck disable=SC2053
+        [[ $(cat out) == $printed ]] || fail "temperature $arguments on $box printed '$(cat out)'"
+        if [[ -z $message ]]; then expect_empty err; else expect_in err "$message"; fi
+    done <<'TABLE'
+000010||0|21.4|
+000010|ds18s20 --json|0|{"serial":"000010","chip":"DS18S20","action":"temperature","result":"done",*"degrees":21.4375}|
+000022|auto|0|-0.6|
+000022|--chip DS1822 --json|0|{"serial":"000022","chip":"DS1822","action":"temperature","result":"done",*"degrees":-0.5625}|
+000028||0|85.0|
+000028|DS1822|1||bexil: 000028: temperature failed: the thermometer on the bus is a DS18B20 (family code 0x28), not a DS1822
+000001||1||bexil: 000001: auto: the M25P80 is no thermometer: temperature reads the DS18S20, DS1822 or DS18B20
+000001|M25P80|2||bexil: the M25P80 is no thermometer: temperature reads the DS18S20, DS1822 or DS18B20
+000001|DS18B21|2||bexil: unknown chip 'DS18B21': 'bexil chips' lists the chips
+TABLE
+
     bench ""
     expect_exit 0 list
     expect_empty out
@@ -384,7 +409,7 @@ case_help() {
 # alone on standard output.
 case_verbose_log() {
     bench "[box 18B020]\nchip = DS18B20\ntemperature = 25.0625\n"
-    expect_exit 0 -v temperature
+    expect_exit 0 -v temperature DS18B20
     echo "25.1" >expected
     same_bytes out expected
     grep -vqE '^[0-9]{2}:[0-9]{2}:[0-9]{2} ' err && { fail "a log line without time stamp"; cat err; }
@@ -715,17 +740,22 @@ PY
     grep -E '^M25P80 .* 1 MiB +256 B +64 KiB, chip +20 20 14$' out >/dev/null || fail "chips: the M25P80's line"
     grep -E '^24LC512 .* 64 KiB +128 B ' out >/dev/null || fail "chips: the 24LC512's line"
     grep -E '^DS18B20 .*family 0x28$' out >/dev/null || fail "chips: the DS18B20's line"
+    # Filters whose rows stay few as the families grow, and whole families,
+    # whose rows are the listing's lines of that family.
+    cp out listing
     local filter expected
     while IFS='|' read -r filter expected; do
         expect_exit 0 chips --names "$filter"
+        [[ -n $expected ]] || expected=$(awk -v filter="${filter,,}" 'NR == 1 { bus = index($0, "BUS") }
+            NR > 1 && index(tolower(substr($0, 1, bus - 1)), filter) { printf "%s ", $1 }' listing)
         [[ $(tr '\n' ' ' <out) == "$expected" ]] || fail "chips $filter: $(tr '\n' ' ' <out)"
     done <<'TABLE'
 24lc1|24LC16 24LC128 |
-spi|M25P05A M25P10A M25P20 M25P40 M25P80 M25P16 M25P32 M25P64 M25P128 W25Q80 W25Q16 W25Q32 W25Q64 W25Q128 MX25L8005 MX25L1605 MX25L3205 MX25L6405 MX25L12835F |
-MICROWIRE|93LC46A 93LC46B 93LC46C 93LC56A 93LC56B 93LC56C 93LC66A 93LC66B 93LC66C 93LC76A 93LC76B 93LC76C 93LC86A 93LC86B 93LC86C |
-w25q|W25Q80 W25Q16 W25Q32 W25Q64 W25Q128 |
-eeprom|24LC01 24LC02 24LC04 24LC08 24LC16 24LC32 24LC64 24LC128 24LC256 24LC512 93LC46A 93LC46B 93LC46C 93LC56A 93LC56B 93LC56C 93LC66A 93LC66B 93LC66C 93LC76A 93LC76B 93LC76C 93LC86A 93LC86B 93LC86C |
 thermometer|DS18S20 DS1822 DS18B20 |
+spi|
+MICROWIRE|
+eeprom|
+w25q|
 TABLE
     expect_exit 1 chips 27C
     expect_in err "bexil: no chip's name or family contains '27C'"
@@ -754,12 +784,7 @@ TABLE
     done
 
     # Chips the catalogue lacks or that cannot do what is asked.
-    local usage message
-    while IFS='|' read -r usage message; do
-        # shellcheck disable=SC2086
-        expect_exit 2 $usage
-        expect_in err "bexil: $message"
-    done <<'TABLE'
+    expect_usage_errors <<'TABLE'
 read 24C02 x.bin|unknown chip '24C02': 'bexil chips' lists the chips
 erase 24LC99|unknown chip '24LC99': 'bexil chips' lists the chips
 read DS18B20 x.bin|the DS18B20 has no memory: read it with 'bexil temperature'
@@ -776,11 +801,63 @@ TABLE
     while read -r name; do expect_in out " $name"; done <names
 }
 
-# The manual's chip table is what 'bexil chips' prints.
+# --org chooses a C part's organisation: every C part read, written and
+# verified in bytes on a box whose ORG pin is low and in words (the default,
+# or --org 16) where it is high; --org refused where the organisation is fixed
+# or there is none.
+case_organisation() {
+    local text="" serial=1 chip names
+    names=$("$program" chips --names microwire | grep 'C$')
+    [[ -n $names ]] || fail "no C part in the catalogue"
+    declare -A sizes
+    for chip in $names; do
+        sizes[$chip]=$("$program" chips "$chip" | awk 'NR == 1 { at = index($0, "SIZE") }
+            NR == 2 { split(substr($0, at), size, " "); print size[2] == "KiB" ? size[1] * 1024 : size[1] }')
+        pattern "${sizes[$chip]}" $serial "$chip-8.bin"
+        pattern "${sizes[$chip]}" $((serial + 1)) "$chip-16.bin"
+        text+="[box $(printf %06X $serial)]\nchip = $chip\norg = 8\nimage = $chip-8.bin\n"
+        text+="[box $(printf %06X $((serial + 1)))]\nchip = $chip\norg = 16\nimage = $chip-16.bin\n"
+        serial=$((serial + 2))
+    done
+    bench "$text"
+    serial=1
+    for chip in $names; do
+        local org box
+        for org in 8 16; do
+            box=$(printf %06X $serial)
+            serial=$((serial + 1))
+            local options=(--org "$org")
+            [[ $org == 16 ]] && options=()
+            expect_exit 0 -p "$box" read "$chip" "${options[@]}" read.bin
+            same_bytes read.bin "$chip-$org.bin"
+            pattern "${sizes[$chip]}" $((serial + 50)) new.bin
+            expect_exit 0 -p "$box" write "$chip" new.bin --org "$org"
+            same_bytes "$chip-$org.bin" new.bin
+            expect_exit 0 -p "$box" verify --chip "$chip" new.bin "${options[@]}"
+        done
+    done
+
+    expect_usage_errors <<'TABLE'
+read 93LC46B --org 8 x.bin|--org: the 93LC46B's organisation is fixed (16-bit words): only a C part's ORG pin chooses it
+write 93LC86A x.bin --org 16|--org: the 93LC86A's organisation is fixed (bytes): only a C part's ORG pin chooses it
+verify 24LC02 x.bin --org 8|--org: the 24LC02 has no organisation to choose: --org is for the 93xx C parts
+blank-check M25P80 --org 8|--org: the M25P80 has no organisation to choose: --org is for the 93xx C parts
+read auto --org 8 x.bin|--org takes a 93xx C part by name: auto finds no Microwire EEPROM
+read 93LC46C --org 12 x.bin|--org 12: 8 (bytes) or 16 (16-bit words)
+TABLE
+}
+
+# The built man page is docs/bexil.1 with what 'bexil chips' prints in place
+# of the tree's placeholder.
 case_manual_chips() {
+    local page
+    page="$(dirname "$program")/man/bexil.1"
+    [[ -f $page ]] || fail "the build wrote no man page $page"
     expect_exit 0 chips
-    sed -n '/^\.\\" chips: begin/,/^\.\\" chips: end/p' "$here/../../docs/bexil.1" | sed '1,2d;$d' | sed '$d' >manual
-    cmp -s out manual || { fail "docs/bexil.1 lists other chips than 'bexil chips' (scripts/update-manual-chips)"; diff out manual; }
+    sed -n '/^\.\\" chips: begin/,/^\.\\" chips: end/p' "$page" | sed '1,2d;$d' | sed '$d' >manual
+    cmp -s out manual || { fail "$page lists other chips than 'bexil chips'"; diff out manual; }
+    grep -q 'the installed page holds it here' "$page" && fail "the built page kept the tree's placeholder"
+    grep -q '^\.SH ENVIRONMENT' "$page" || fail "the built page lost the sections after CHIPS"
 }
 
 # probe names the flash by its identification and the thermometer by its
@@ -1041,6 +1118,10 @@ write M25P80 firmware.bin --|--offset --length --no-verify --fill --chip|--names
 chips --|--names|--offset
 -p ^|00A1B2 25F080|read
 read M25P80 x.bin --offset ^||auto M25P80 firmware.bin
+read 93LC46C x.bin --org ^|8 16|auto 93LC46C x.bin
+blank-check 93LC46C --|--org --offset|--force
+temperature ^|auto DS18S20 DS1822 DS18B20|M25P80 24LC02
+temperature --|--chip --programmer|--offset
 TABLE
 }
 

@@ -6,6 +6,16 @@ fail() {
     echo "FAILED: $*"
     failures=$((failures + 1))
 }
+# expect_usage_errors <<TABLE: each line ARGUMENTS|MESSAGE is a usage error
+# (exit code 2) that says "bexil: MESSAGE".
+expect_usage_errors() {
+    local usage message
+    while IFS='|' read -r usage message; do
+        # shellcheck disable=SC2086
+        expect_exit 2 $usage
+        expect_in err "bexil: $message"
+    done
+}
 # expect_exit CODE COMMAND...: runs bexil, keeping its output in out and err.
 expect_exit() {
     local wanted=$1

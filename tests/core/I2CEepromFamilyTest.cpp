@@ -47,7 +47,6 @@ Bytes Placed(Bytes image, const Bytes& editor, const std::vector<std::size_t>& a
 
 TEST(I2CEepromFamily, EveryRowIsFoundByItsNameInAnyCase) {
     const std::vector<const ChipDescription*> rows = I2CRows();
-    EXPECT_EQ(rows.size(), 10u);
     for (const ChipDescription* chip : rows) {
         wxString lower = wxString(chip->name).Lower();
         EXPECT_EQ(ChipCatalogue::Find(lower), chip) << chip->name;

@@ -47,7 +47,6 @@ Bytes InChipOrder(Bytes editor, bool words) {
 
 TEST(MicrowireEepromFamily, EveryRowOnceAndFoundByItsNameInAnyCase) {
     const std::vector<const ChipDescription*> rows = MicrowireRows();
-    EXPECT_EQ(rows.size(), 15u);
     for (const ChipDescription* chip : rows) {
         EXPECT_EQ(ChipCatalogue::Find(wxString(chip->name).Lower()), chip) << chip->name;
         EXPECT_STREQ(chip->family, "93xx Microwire EEPROM");

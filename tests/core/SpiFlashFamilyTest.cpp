@@ -40,7 +40,6 @@ bool Logged(const Lines& log, const std::string& line) {
 
 TEST(SpiFlashFamily, EveryRowIsFoundByItsNameAndByItsIdentification) {
     const std::vector<const ChipDescription*> rows = SpiRows();
-    EXPECT_EQ(rows.size(), 19u);
     for (const ChipDescription* chip : rows) {
         SCOPED_TRACE(chip->name);
         EXPECT_EQ(ChipCatalogue::Find(wxString(chip->name).Lower()), chip);

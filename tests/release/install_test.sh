@@ -23,6 +23,9 @@ done
 desktop-file-validate "$prefix/share/applications/bexil_programmer.desktop" || fail "the desktop entry"
 warnings=$(groff -man -ww -z "$prefix/share/man/man1/bexil.1" 2>&1)
 [[ -z $warnings ]] || fail "the man page: $warnings"
+sed -n '/^\.\\" chips: begin/,/^\.\\" chips: end/p' "$prefix/share/man/man1/bexil.1" | sed '1,2d;$d' | sed '$d' >"$work/manual"
+"$prefix/bin/bexil" chips >"$work/chips" || fail "the installed bexil cannot list its chips"
+cmp -s "$work/manual" "$work/chips" || fail "the installed man page lists other chips than the installed bexil"
 identify -format '%wx%h' "$prefix/share/icons/hicolor/48x48/apps/bexil_programmer.png" | grep -qx 48x48 ||
     fail "the 48x48 icon"
 
