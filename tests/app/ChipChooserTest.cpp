@@ -98,14 +98,19 @@ TEST_F(ChipChooser, TypedFilterAndEnterMakeA24LC256CurrentThatReadsItsChipAndCom
         ASSERT_NE(chooser, nullptr);
         WaitForTheFilter(chooser);
         EXPECT_EQ(SelectedName(chooser), "24LC02") << "the current chip is not preselected";
-        TypeFilter(chooser, "24lc",
-                   {"24LC01", "24LC02", "24LC04", "24LC08", "24LC16", "24LC32", "24LC64", "24LC128",
-                    "24LC256", "24LC512"});
+        // The catalogue's 24LC rows in its order, the 24LC02 second.
+        std::vector<wxString> rows;
+        for (const ChipDescription* chip : ChipCatalogue::All())
+            if (wxString(chip->name).StartsWith("24LC")) rows.push_back(chip->name);
+        ASSERT_GE(rows.size(), 4u);
+        ASSERT_EQ(rows[1], "24LC02");
+        TypeFilter(chooser, "24lc", rows);
         EXPECT_EQ(SelectedName(chooser), "24LC02") << "the current chip lost the selection";
-        for (int i = 0; i < 8; ++i) Press(WXK_DOWN);
-        ASSERT_TRUE(PumpUntil([&] { return SelectedName(chooser) == "24LC512"; })) << SelectedName(chooser);
+        for (std::size_t i = 2; i < rows.size(); ++i) Press(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return SelectedName(chooser) == rows.back(); })) << SelectedName(chooser);
         Press(WXK_UP);
-        ASSERT_TRUE(PumpUntil([&] { return SelectedName(chooser) == "24LC256"; })) << SelectedName(chooser);
+        ASSERT_TRUE(PumpUntil([&] { return SelectedName(chooser) == rows[rows.size() - 2]; }))
+            << SelectedName(chooser);
         EXPECT_TRUE(HoldsFocus(chooser->filter)) << "Down took the keyboard out of the filter";
         Press(WXK_RETURN);
     });
