@@ -123,7 +123,7 @@ void MainFrame::FinishStart() {
     started = true;
     const wxString remembered = config->Read("/Main/Device", wxString());
     // The name exactly as it was written, case included.
-    const ChipDescription* chip = &devices[0]->Chip();
+    const ChipDescription* chip = &devices[0]->Model().Chip();
     for (const ChipDescription* row : ChipCatalogue::All()) {
         if (remembered == row->name) {
             chip = row;
@@ -171,8 +171,8 @@ void MainFrame::BuildMenus() {
 
     deviceMenu = new wxMenu;
     for (std::size_t i = 0; i < devices.size(); ++i)
-        deviceMenu->AppendRadioItem(ID_FIRST_DEVICE + static_cast<int>(i), devices[i]->GetName(),
-                                    devices[i]->GetDescription());
+        deviceMenu->AppendRadioItem(ID_FIRST_DEVICE + static_cast<int>(i), devices[i]->Model().GetName(),
+                                    devices[i]->Model().GetDescription());
     Bind(wxEVT_MENU, &MainFrame::OnSelectDevice, this, ID_FIRST_DEVICE,
          ID_FIRST_DEVICE + static_cast<int>(devices.size()) - 1);
     deviceMenu->Append(Separator(deviceMenu, ID_SEPARATOR_DEVICE));
@@ -214,12 +214,12 @@ void MainFrame::SelectDevice(int i) {
 
 void MainFrame::SelectChip(const ChipDescription& chip) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (&devices[i]->Chip() == &chip) {
+        if (&devices[i]->Model().Chip() == &chip) {
             SelectDevice(static_cast<int>(i));
             return;
         }
     }
-    if (!otherDevice || &otherDevice->Chip() != &chip) otherDevice = std::make_unique<Device>(chip);
+    if (!otherDevice || &otherDevice->Model().Chip() != &chip) otherDevice = std::make_unique<Device>(chip);
     MakeCurrent(otherDevice.get());
 }
 
@@ -232,21 +232,21 @@ void MainFrame::CheckCurrentDeviceItem() {
     }
     // Another chip gets a radio item of its own after the four while it is current.
     if (wxMenuItem* chosen = deviceMenu->FindItem(ID_CHOSEN_CHIP)) {
-        chosen->SetItemLabel(currentDevice->GetName());
-        chosen->SetHelp(currentDevice->GetDescription());
+        chosen->SetItemLabel(currentDevice->Model().GetName());
+        chosen->SetHelp(currentDevice->Model().GetDescription());
     } else {
-        deviceMenu->InsertRadioItem(devices.size(), ID_CHOSEN_CHIP, currentDevice->GetName(),
-                                    currentDevice->GetDescription());
+        deviceMenu->InsertRadioItem(devices.size(), ID_CHOSEN_CHIP, currentDevice->Model().GetName(),
+                                    currentDevice->Model().GetDescription());
     }
     deviceMenu->Check(ID_CHOSEN_CHIP, true);
 }
 
 void MainFrame::MakeCurrent(Device* device) {
     currentDevice = device;
-    SetStatusText(currentDevice->GetName(), STATUS_DEVICE);
+    SetStatusText(currentDevice->Model().GetName(), STATUS_DEVICE);
     currentDevice->Attach(this, config, actionMenu, windowMenu, library);
 
-    boundMemoryCount = currentDevice->GetMemoryCount();
+    boundMemoryCount = currentDevice->Model().GetMemoryCount();
     if (boundMemoryCount > 0)
         Bind(wxEVT_MENU, &MainFrame::OnToggleMemoryWindow, this, ID_FIRST_MEMORY,
              ID_FIRST_MEMORY + boundMemoryCount - 1);
@@ -371,7 +371,7 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     config->Write("/Main/Width", static_cast<long>(size.x));
     config->Write("/Main/Height", static_cast<long>(size.y));
     config->Write("/Main/Maximized", IsMaximized());
-    config->Write("/Main/Device", currentDevice->GetName());
+    config->Write("/Main/Device", currentDevice->Model().GetName());
     config->Write("/Main/ProgrammerSN", static_cast<long>(library->programmerSN));
     DeselectDevice();
     event.Skip();
@@ -475,7 +475,7 @@ void MainFrame::OnSelectDevice(wxCommandEvent& event) {
 void MainFrame::OnChooseChip(wxCommandEvent&) {
     const ChipDescription* chip = nullptr;
     {
-        ChipChooserDialog chooser(this, ChipCatalogue::All(), &currentDevice->Chip());
+        ChipChooserDialog chooser(this, ChipCatalogue::All(), &currentDevice->Model().Chip());
         if (chooser.ShowModal() == wxID_OK) chip = chooser.Chosen();
     }
     if (!chip || !ConfirmLeavingChanges(this, currentDevice)) return;

@@ -45,7 +45,7 @@ TEST(Device24LC02, ReadPutsTheChipIntoTheEditor) {
     box.Run("Read");
     EXPECT_EQ(box.TakeLog(), readLines);
     EXPECT_EQ(box.Editor(), Pattern(256, 3));
-    EXPECT_EQ(device.data, Pattern(256, 3));
+    EXPECT_EQ(device.Model().data, Pattern(256, 3));
 }
 
 TEST(Device24LC02, RefusedOpenEndsTheActionAndKeepsTheEditor) {
@@ -90,6 +90,6 @@ TEST(Device24LC02, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
                   failedRead + Lines{std::string(std::string(action) == "Read" ? "Read" : "Verification") +
                                      " failed: the box stopped answering."});
         EXPECT_EQ(box.Editor(), Pattern(256, 11));
-        EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
+        EXPECT_EQ(device.Model().data, std::vector<unsigned char>(256, 0));
     }
 }

@@ -60,7 +60,7 @@ TEST(DeviceM25P80, ReadPutsTheWholeChipIntoTheEditorAndTheBitAliases) {
         auto& device = box.Attach<DeviceM25P80>();
         box.Run("Read");
         EXPECT_EQ(box.TakeLog(), readLines);
-        EXPECT_TRUE(device.data == expected);
+        EXPECT_TRUE(device.Model().data == expected);
         EXPECT_TRUE(box.Editor() == expected);
         EXPECT_EQ(BitAliasTexts(device), c.aliases);
     }
@@ -78,7 +78,7 @@ TEST(DeviceM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
                      "Reading 1048576 bytes ...", "SetActiveLED: UNKNOWN", "Data read failed",
                      "SetGPIOAnswer: UNKNOWN", "UNKNOWN", "Read failed: the box stopped answering."}));
     EXPECT_TRUE(box.Editor() == Pattern(chipSize, 7));
-    EXPECT_TRUE(device.data == Bytes(chipSize, 0));
+    EXPECT_TRUE(device.Model().data == Bytes(chipSize, 0));
     EXPECT_EQ(BitAliasTexts(device), (std::vector<std::string>{"0", "0", "0", "0"}));
 }
 
