@@ -6,8 +6,7 @@
 
 namespace {
 bool Does(const ChipDescription& chip, ActionKind kind) {
-    return std::any_of(chip.actions.begin(), chip.actions.end(),
-                       [kind](const ActionRow& action) { return action.kind == kind; });
+    return std::find(chip.actions.begin(), chip.actions.end(), kind) != chip.actions.end();
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/propgrid/props.h>
 
+#include "ActionLabels.h"
 #include "ActionLock.h"
 #include "ActionProgress.h"
 #include "ActionWindow.h"
@@ -30,14 +31,14 @@ bool ConfirmErase(wxWindow* parent, const wxString& chip) {
 Device::Device() : Device(ChipCatalogue::PlainDevice()) {}
 
 Device::Device(const ChipDescription& description)
-    : actionColumns(description.actionColumns), model(description, *this) {}
+    : actionColumns(ActionColumnsOf(description)), model(description, *this) {}
 
 Device::~Device() = default;
 
 void Device::CreateActions() {
-    for (const ActionRow& action : model.Chip().actions) {
-        const ActionKind kind = action.kind;
-        AddAction(action.buttonLabel, action.menuLabel, [this, kind] { RunAction(kind); });
+    for (const ActionKind kind : model.Chip().actions) {
+        const ActionLabels labels = LabelsOf(kind);
+        AddAction(labels.button, labels.menu, [this, kind] { RunAction(kind); });
     }
 }
 

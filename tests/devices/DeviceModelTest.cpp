@@ -17,7 +17,7 @@
 
 namespace {
 // Memory 0: four 1-byte words; memory 1: three 16-bit words.
-const ChipDescription twoMemoryChip = {"Device", "", "", {{1, 4}, {2, 3}}, {}, 2, {}, {}, nullptr};
+const ChipDescription twoMemoryChip = {"Device", "", "", {{1, 4}, {2, 3}}, {}, {}, {}, nullptr};
 
 class TwoMemoryDevice : public Device {
   public:
