@@ -18,6 +18,7 @@
 #include "ChipChooserDialog.h"
 #include "ConfigBool.h"
 #include "ConfigNumber.h"
+#include "ConnectedBoxes.h"
 #include "Device.h"
 #include "Device24LC02.h"
 #include "Device93LC46B.h"
@@ -314,15 +315,14 @@ void MainFrame::RefreshProgrammerList() {
     }
     programmerSerials.clear();
 
-    int32_t serials[kMaxProgrammers] = {};
-    int32_t count = 0;
-    library->AGetProgList(serials, kMaxProgrammers, &count);
-    // Never trust the count beyond the buffer handed over.
-    count = std::min(std::max(count, 0), kMaxProgrammers);
-    for (int i = 0; i < count; ++i) {
-        programmerSerials.push_back(serials[i]);
+    std::vector<int32_t> serials = ConnectedBoxes(*library);
+    // The menu has room for so many.
+    serials.resize(std::min(serials.size(), static_cast<std::size_t>(kMaxProgrammers)));
+    for (int i = 0; i < static_cast<int>(serials.size()); ++i) {
+        programmerSerials.push_back(serials[static_cast<std::size_t>(i)]);
         const int id = ID_FIRST_PROGRAMMER + i;
-        programmerMenu->AppendRadioItem(id, wxString::Format("S/N %06X", serials[i]), wxEmptyString);
+        programmerMenu->AppendRadioItem(
+            id, wxString::Format("S/N %06X", serials[static_cast<std::size_t>(i)]), wxEmptyString);
         Bind(wxEVT_MENU, &MainFrame::OnSelectProgrammer, this, id);
     }
 
