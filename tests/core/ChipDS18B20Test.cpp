@@ -21,7 +21,7 @@ Lines ReadOn(const std::string& bench) {
     auto& device = box.Attach(ChipCatalogue::ThermometerDS18B20());
     EXPECT_TRUE(device.data.empty());
     EXPECT_EQ(device.GetMemoryCount(), 0);
-    box.Run("Temperature");
+    box.Run("Read");
     return box.TakeLog();
 }
 }  // namespace
@@ -58,6 +58,6 @@ TEST(ChipDS18B20, RefusedOpen) {
     ChipOnBench box("[box 18B020]\nchip = DS18B20\n");
     box.library.programmerSN = 0x42;
     box.Attach(ChipCatalogue::ThermometerDS18B20());
-    box.Run("Temperature");
+    box.Run("Read");
     EXPECT_EQ(box.TakeLog(), (Lines{"OPEN_NOTFOUND", "Cannot open programmer."}));
 }

@@ -99,7 +99,9 @@ DeviceModel& ChipOnBench::Attach(const ChipDescription& chip) {
 ActionOutcome ChipOnBench::Run(const std::string& actionName, ProgressSink* progressSink,
                                const StopRequest* stopRequest) {
     for (const ActionKind kind : device->Chip().actions) {
-        if (!wxString(actionName).IsSameAs(ActionName(kind), false)) continue;
+        // A thermometer's one action is its Read.
+        const char* name = kind == ActionKind::ReadTemperature ? "read" : ActionName(kind);
+        if (!wxString(actionName).IsSameAs(name, false)) continue;
         ProgrammerSession actionSession(library, *this, progressSink ? progressSink : &progress,
                                         stopRequest ? stopRequest : &stop);
         return ChipProgrammer(*device, actionSession).Run(kind);

@@ -73,7 +73,7 @@ TEST(OneWireThermometerFamily, EveryRowReadsItsChip) {
         ChipOnBench box(std::string("[box 18B020]\nchip = ") + name + "\ntemperature = " + temperature +
                         "\n");
         box.Attach(Row(name));
-        const ActionOutcome outcome = box.Run("Temperature");
+        const ActionOutcome outcome = box.Run("Read");
         EXPECT_EQ(outcome.ending, text);
         EXPECT_EQ(box.TakeLog(), ReadLog(text));
     }
@@ -90,7 +90,7 @@ TEST(OneWireThermometerFamily, AThermometerOfAnotherFamilyCodeIsRefused) {
         SCOPED_TRACE(testing::Message() << row << " chosen, " << chip << " wired");
         ChipOnBench box(std::string("[box 18B020]\nchip = ") + chip + "\n");
         box.Attach(Row(row));
-        const ActionOutcome outcome = box.Run("Temperature");
+        const ActionOutcome outcome = box.Run("Read");
         EXPECT_FALSE(outcome.temperature.has_value());
         const std::string ending = std::string("Temperature read failed: ") + cause + ".";
         EXPECT_EQ(outcome.ending, ending);

@@ -24,7 +24,7 @@ TEST(OneWireThermometerTrace, SigrokSeesConvertThenReadRomAndTheCounterBytes) {
     const ChipDescription* chip = ChipCatalogue::Find("DS18S20");
     ASSERT_NE(chip, nullptr);
     box.Attach(*chip);
-    EXPECT_EQ(box.Run("Temperature").ending, "Temperature: -10.1 degrees C");
+    EXPECT_EQ(box.Run("Read").ending, "Temperature: -10.1 degrees C");
     box.library.Unload();
     // The ROM code is family 0x10, the box's serial 18B020 and the CRC, least
     // significant byte first; the scratchpad -10.125 degrees C as -10 degrees
