@@ -18,6 +18,7 @@
 #include "ChipChooserDialog.h"
 #include "ConfigBool.h"
 #include "ConfigNumber.h"
+#include "ConnectedBoxes.h"
 #include "Device.h"
 #include "Device24LC02.h"
 #include "Device93LC46B.h"
@@ -124,7 +125,7 @@ void MainFrame::FinishStart() {
     started = true;
     const wxString remembered = config->Read("/Main/Device", wxString());
     // The name exactly as it was written, case included.
-    const ChipDescription* chip = &devices[0]->Chip();
+    const ChipDescription* chip = &devices[0]->Model().Chip();
     for (const ChipDescription* row : ChipCatalogue::All()) {
         if (remembered == row->name) {
             chip = row;
@@ -172,8 +173,8 @@ void MainFrame::BuildMenus() {
 
     deviceMenu = new wxMenu;
     for (std::size_t i = 0; i < devices.size(); ++i)
-        deviceMenu->AppendRadioItem(ID_FIRST_DEVICE + static_cast<int>(i), devices[i]->GetName(),
-                                    devices[i]->GetDescription());
+        deviceMenu->AppendRadioItem(ID_FIRST_DEVICE + static_cast<int>(i), devices[i]->Model().GetName(),
+                                    devices[i]->Model().GetDescription());
     Bind(wxEVT_MENU, &MainFrame::OnSelectDevice, this, ID_FIRST_DEVICE,
          ID_FIRST_DEVICE + static_cast<int>(devices.size()) - 1);
     deviceMenu->Append(Separator(deviceMenu, ID_SEPARATOR_DEVICE));
@@ -217,12 +218,12 @@ void MainFrame::SelectDevice(int i) {
 
 void MainFrame::SelectChip(const ChipDescription& chip) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (&devices[i]->Chip() == &chip) {
+        if (&devices[i]->Model().Chip() == &chip) {
             SelectDevice(static_cast<int>(i));
             return;
         }
     }
-    if (!otherDevice || &otherDevice->Chip() != &chip) otherDevice = std::make_unique<Device>(chip);
+    if (!otherDevice || &otherDevice->Model().Chip() != &chip) otherDevice = std::make_unique<Device>(chip);
     MakeCurrent(otherDevice.get());
 }
 
@@ -235,21 +236,21 @@ void MainFrame::CheckCurrentDeviceItem() {
     }
     // Another chip gets a radio item of its own after the four while it is current.
     if (wxMenuItem* chosen = deviceMenu->FindItem(ID_CHOSEN_CHIP)) {
-        chosen->SetItemLabel(currentDevice->GetName());
-        chosen->SetHelp(currentDevice->GetDescription());
+        chosen->SetItemLabel(currentDevice->Model().GetName());
+        chosen->SetHelp(currentDevice->Model().GetDescription());
     } else {
-        deviceMenu->InsertRadioItem(devices.size(), ID_CHOSEN_CHIP, currentDevice->GetName(),
-                                    currentDevice->GetDescription());
+        deviceMenu->InsertRadioItem(devices.size(), ID_CHOSEN_CHIP, currentDevice->Model().GetName(),
+                                    currentDevice->Model().GetDescription());
     }
     deviceMenu->Check(ID_CHOSEN_CHIP, true);
 }
 
 void MainFrame::MakeCurrent(Device* device) {
     currentDevice = device;
-    SetStatusText(currentDevice->GetName(), STATUS_DEVICE);
+    SetStatusText(currentDevice->Model().GetName(), STATUS_DEVICE);
     currentDevice->Attach(this, config, actionMenu, windowMenu, library);
 
-    boundMemoryCount = currentDevice->GetMemoryCount();
+    boundMemoryCount = currentDevice->Model().GetMemoryCount();
     if (boundMemoryCount > 0)
         Bind(wxEVT_MENU, &MainFrame::OnToggleMemoryWindow, this, ID_FIRST_MEMORY,
              ID_FIRST_MEMORY + boundMemoryCount - 1);
@@ -321,15 +322,14 @@ void MainFrame::RefreshProgrammerList() {
     }
     programmerSerials.clear();
 
-    int32_t serials[kMaxProgrammers] = {};
-    int32_t count = 0;
-    library->AGetProgList(serials, kMaxProgrammers, &count);
-    // Never trust the count beyond the buffer handed over.
-    count = std::min(std::max(count, 0), kMaxProgrammers);
-    for (int i = 0; i < count; ++i) {
-        programmerSerials.push_back(serials[i]);
+    std::vector<int32_t> serials = ConnectedBoxes(*library);
+    // The menu has room for so many.
+    serials.resize(std::min(serials.size(), static_cast<std::size_t>(kMaxProgrammers)));
+    for (int i = 0; i < static_cast<int>(serials.size()); ++i) {
+        programmerSerials.push_back(serials[static_cast<std::size_t>(i)]);
         const int id = ID_FIRST_PROGRAMMER + i;
-        programmerMenu->AppendRadioItem(id, wxString::Format("S/N %06X", serials[i]), wxEmptyString);
+        programmerMenu->AppendRadioItem(
+            id, wxString::Format("S/N %06X", serials[static_cast<std::size_t>(i)]), wxEmptyString);
         Bind(wxEVT_MENU, &MainFrame::OnSelectProgrammer, this, id);
     }
 
@@ -378,7 +378,7 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     config->Write("/Main/Width", static_cast<long>(size.x));
     config->Write("/Main/Height", static_cast<long>(size.y));
     config->Write("/Main/Maximized", IsMaximized());
-    config->Write("/Main/Device", currentDevice->GetName());
+    config->Write("/Main/Device", currentDevice->Model().GetName());
     config->Write("/Main/ProgrammerSN", static_cast<long>(library->programmerSN));
     DeselectDevice();
     event.Skip();
@@ -482,7 +482,7 @@ void MainFrame::OnSelectDevice(wxCommandEvent& event) {
 void MainFrame::OnChooseChip(wxCommandEvent&) {
     const ChipDescription* chip = nullptr;
     {
-        ChipChooserDialog chooser(this, ChipCatalogue::All(), &currentDevice->Chip());
+        ChipChooserDialog chooser(this, ChipCatalogue::All(), &currentDevice->Model().Chip());
         if (chooser.ShowModal() == wxID_OK) chip = chooser.Chosen();
     }
     if (!chip || !ConfirmLeavingChanges(this, currentDevice)) return;

@@ -7,8 +7,7 @@
 
 namespace {
 bool Does(const ChipDescription& chip, ActionKind kind) {
-    return std::any_of(chip.actions.begin(), chip.actions.end(),
-                       [kind](const ActionRow& action) { return action.kind == kind; });
+    return std::find(chip.actions.begin(), chip.actions.end(), kind) != chip.actions.end();
 }
 
 // "DS18S20, DS1822 or DS18B20": the catalogue's thermometers.

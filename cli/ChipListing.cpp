@@ -34,8 +34,8 @@ std::string PageSize(const ChipDescription& chip) {
 
 // The flash's sector erases, smallest first, then the whole chip.
 std::string EraseSizes(const ChipDescription& chip) {
-    const bool erases = std::any_of(chip.actions.begin(), chip.actions.end(),
-                                    [](const ActionRow& action) { return action.kind == ActionKind::Erase; });
+    const bool erases =
+        std::find(chip.actions.begin(), chip.actions.end(), ActionKind::Erase) != chip.actions.end();
     if (!erases) return "-";
     if (chip.bus != ChipBus::Spi) return "chip";
     std::string sizes;

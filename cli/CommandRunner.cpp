@@ -13,6 +13,7 @@
 #include "AnswerCode.h"
 #include "AtomicFile.h"
 #include "ChipProgrammer.h"
+#include "ConnectedBoxes.h"
 #include "DeviceModel.h"
 #include "ImageFiles.h"
 #include "InterruptStop.h"
@@ -28,10 +29,6 @@
 
 namespace {
 constexpr int32_t defaultBox = -1;
-// The list is asked for with room for this many boxes, and again with twice
-// the room while it fills it, up to far more than a bench can describe.
-constexpr int firstListRoom = 128;
-constexpr int largestListRoom = 1 << 24;
 constexpr const char* overCurrentAdvice =
     "check the chip and its wiring (a short, a chip the wrong way round, a part drawing too much)";
 // A verification report lists this many differences, then how many more there are.
@@ -213,20 +210,8 @@ void CommandRunner::DescribeImage(DeviceModel& model) {
     DescribeImage(model.FileImage(), model.CoveredBytes());
 }
 
-std::vector<int32_t> CommandRunner::ConnectedBoxes() {
-    std::vector<int32_t> serials;
-    for (int room = firstListRoom;; room *= 2) {
-        serials.assign(static_cast<std::size_t>(room), 0);
-        int32_t count = 0;
-        library.AGetProgList(serials.data(), room, &count);
-        // Never trust the count beyond the buffer handed over.
-        serials.resize(static_cast<std::size_t>(std::min(std::max(count, 0), room)));
-        if (count < room || room >= largestListRoom) return serials;
-    }
-}
-
 ExitCode CommandRunner::List() {
-    for (const int32_t serial : ConnectedBoxes()) std::printf("%06X\n", static_cast<unsigned>(serial));
+    for (const int32_t serial : ConnectedBoxes(library)) std::printf("%06X\n", static_cast<unsigned>(serial));
     return EXIT_DONE;
 }
 
@@ -234,7 +219,7 @@ std::string CommandRunner::BoxLabel() {
     if (boxLabel.empty()) {
         int32_t serial = request.serial;
         if (serial == defaultBox) {
-            const std::vector<int32_t> boxes = ConnectedBoxes();
+            const std::vector<int32_t> boxes = ConnectedBoxes(library);
             if (boxes.empty()) return {};
             serial = boxes.front();
         }
@@ -247,7 +232,7 @@ bool CommandRunner::StillConnected() {
     const std::string label = BoxLabel();
     if (label.empty()) return false;
     const uint32_t serial = static_cast<uint32_t>(std::stoul(label, nullptr, 16));
-    const std::vector<int32_t> boxes = ConnectedBoxes();
+    const std::vector<int32_t> boxes = ConnectedBoxes(library);
     return std::find(boxes.begin(), boxes.end(), static_cast<int32_t>(serial)) != boxes.end();
 }
 

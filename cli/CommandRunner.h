@@ -69,7 +69,6 @@ class CommandRunner {
     // The outcome's message, printed; EXIT_FAILED.
     ExitCode Failed(const std::string& action, const ActionOutcome& outcome,
                     const ProgrammerSession& session);
-    std::vector<int32_t> ConnectedBoxes();
     // The serial number of the box an action runs on ("25F080"): the one
     // asked for, else the first connected; empty when there is none.
     std::string BoxLabel();

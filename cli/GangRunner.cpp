@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "ChipDescription.h"
+#include "ConnectedBoxes.h"
 #include "InterruptStop.h"
 #include "JsonResult.h"
 #include "ProgrammerLibrary.h"
@@ -21,7 +22,6 @@
 
 namespace {
 constexpr const char* selfExecutable = "/proc/self/exe";
-constexpr int listRoom = 4096;
 // How often the loop looks for a stop that came while it waited.
 constexpr int pollMilliseconds = 100;
 
@@ -51,10 +51,7 @@ std::vector<std::string> GangRunner::Boxes() {
                      ProgrammerLibrary::LibraryPath().utf8_str().data());
         return serials;
     }
-    std::vector<int32_t> listed(listRoom, 0);
-    int32_t count = 0;
-    library.AGetProgList(listed.data(), listRoom, &count);
-    listed.resize(static_cast<std::size_t>(std::clamp(count, 0, listRoom)));
+    const std::vector<int32_t> listed = ConnectedBoxes(library);
     library.Unload();
     for (const int32_t serial : listed) serials.push_back(SerialText(serial));
     if (serials.empty()) std::fprintf(stderr, "bexil: no box is connected\n");

@@ -9,6 +9,7 @@
 
 #include "AnswerCode.h"
 #include "ChipProgrammer.h"
+#include "ConnectedBoxes.h"
 #include "DeviceModel.h"
 #include "InterruptStop.h"
 #include "JsonResult.h"
@@ -23,7 +24,6 @@ namespace {
 // Between two looks at the GO button the box waits this long (QDelay): a
 // press is seen within a twentieth of a second, and the USB link stays quiet.
 constexpr int32_t goPollPauseMicroseconds = 50000;
-constexpr int listRoom = 4096;
 
 bool OpenWithLed(ProgrammerSession& session, ProgrammerLibrary& library, int led) {
     if (!session.Open()) return false;
@@ -138,10 +138,7 @@ void ProductionLoop::PrintBoard(const ActionReport& board) {
 
 bool ProductionLoop::BoxConnected() {
     if (summary.serial.empty()) return false;
-    std::vector<int32_t> serials(listRoom, 0);
-    int32_t count = 0;
-    library.AGetProgList(serials.data(), listRoom, &count);
-    serials.resize(static_cast<std::size_t>(std::clamp(count, 0, listRoom)));
+    const std::vector<int32_t> serials = ConnectedBoxes(library);
     const auto serial = static_cast<int32_t>(std::stoul(summary.serial, nullptr, 16));
     return std::find(serials.begin(), serials.end(), serial) != serials.end();
 }

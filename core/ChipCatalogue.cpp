@@ -37,7 +37,7 @@ const ChipDescription& ThermometerDS18B20() {
 }
 
 const ChipDescription& PlainDevice() {
-    static const ChipDescription chip = {"Device", "", "", {{1, 16}}, {}, 2, {}, {}, nullptr};
+    static const ChipDescription chip = {"Device", "", "", {{1, 16}}, {}, {}, {}, nullptr};
     return chip;
 }
 

@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ActionKind.h"
+#include "BusCommandCodes.h"
+
 class ChipSequence;
 
 struct MemoryShape {
     int wordWidth;  // bytes per word
     int wordCount;
-};
-
-enum class ActionKind { Write, Read, Verify, ReadTemperature, Erase };
-
-struct ActionRow {
-    const char* buttonLabel;  // "Write"
-    const char* menuLabel;    // "&Write\tF5"
-    ActionKind kind;
 };
 
 enum class SettingKind { Voltage, Flag };
@@ -76,9 +71,9 @@ struct SpiFlashGeometry {
     int addressBytes = 3;
     int pageSize = 256;
     int sectorSize = 65536;
-    uint8_t sectorEraseOpcode = 0xD8;
+    uint8_t sectorEraseOpcode = SpiFlashOpcode::SE;
     int smallSectorSize = 0;
-    uint8_t smallSectorEraseOpcode = 0x20;
+    uint8_t smallSectorEraseOpcode = SpiFlashOpcode::SSE;
     uint8_t blockProtectMask = 0x1C;
     uint32_t smallestProtectedBytes = 65536;
     int32_t fastestReadKilohertz = 20000;  // READ (0x03), not the faster FAST_READ
@@ -121,8 +116,7 @@ struct ChipDescription {
     const char* description;
     std::string hint;
     std::vector<MemoryShape> memories;
-    std::vector<ActionRow> actions;
-    int actionColumns;  // button columns of the Action window
+    std::vector<ActionKind> actions;  // in the order a front end offers them
     std::vector<SettingRow> settings;
     std::vector<BitAliasRow> bitAliases;
     const ChipSequence* sequence;  // null: a chip without bus code

@@ -7,7 +7,6 @@ ChipDescription ChipFamily::Member(const ChipMember& member) const {
         std::string(pinout) + "\n" + wiring,
         {{1, member.memoryBytes}},
         actions,
-        actionColumns,
         settings,
         {},
         sequence,

@@ -24,8 +24,7 @@ struct ChipFamily {
     const char* name;  // "24xx I2C EEPROM"
     ChipBus bus;
     const ChipSequence* sequence;
-    std::vector<ActionRow> actions;
-    int actionColumns;
+    std::vector<ActionKind> actions;
     std::vector<SettingRow> settings;
     const char* pinout;  // "Device pinout (package):\n1 ... pin\n..."
     const char* wiring;  // "Connection to BEXIL:\npin <-> box pin\n..."

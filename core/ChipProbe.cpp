@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AnswerCode.h"
+#include "BusCommandCodes.h"
 #include "ChipCatalogue.h"
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
@@ -16,7 +17,6 @@ constexpr int32_t spiPinsIdle = 0x30A;  // D and C low, S# (P) high
 // D, C, I, L and P at high impedance: the SPI pins left to the next bus.
 constexpr int32_t pinsReleased = 0x155;
 constexpr int32_t powerUpMicroseconds = 100;
-constexpr int32_t readRom = 0x33;
 constexpr int romBytes = 8;
 
 // The 1-Wire ROM's check byte: CRC-8 with the polynomial x^8 + x^5 + x^4 + 1.
@@ -57,7 +57,7 @@ bool AskSpiFlash(ProgrammerSession& session, uint32_t& jedecId) {
 bool AskOneWire(ProgrammerSession& session, uint8_t& familyCode) {
     ProgrammerLibrary& library = session.Library();
     library.Q1WireInit();
-    library.Q1WireWriteByte(readRom, 0);
+    library.Q1WireWriteByte(OneWireCommand::READ_ROM, 0);
     for (int i = 0; i < romBytes; ++i) library.Q1WireReadByte();
     const uint32_t presence = library.AGetBlocking();
     std::array<uint8_t, romBytes> rom{};

@@ -16,10 +16,7 @@ const ChipFamily& Family() {
         "24xx I2C EEPROM",
         ChipBus::I2C,
         &sequence,
-        {{"Write", "&Write\tF5", ActionKind::Write},
-         {"Read", "&Read\tF6", ActionKind::Read},
-         {"Verify", "&Verify\tF7", ActionKind::Verify}},
-        3,
+        {ActionKind::Write, ActionKind::Read, ActionKind::Verify},
         {{SettingKind::Voltage, "SupplyVoltage", "Supply Voltage", 3.3, lowestMillivolts, highestMillivolts},
          {SettingKind::Flag, "VerifyAfterWrite", "Verify After Write", 1, 0, 0}},
         "Device pinout (PDIP/SOIC/TSSOP/MSOP package):\n"

@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "AnswerCode.h"
+#include "BusCommandCodes.h"
 #include "DeviceModel.h"
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
 
 namespace {
-constexpr int32_t controlCodeWrite = 0xA0;  // 1010, block or chip-select bits 000, write
-constexpr int32_t readBit = 0x01;
+constexpr int32_t controlCodeWrite = I2CEepromCode::CONTROL_CODE;  // block or chip-select bits 000, write
+constexpr int32_t readBit = I2CEepromCode::READ_BIT;
 constexpr int32_t i2cSpeed = 0;
 constexpr int32_t pollPauseMicroseconds = 500;
 // At most this many answers wait in the library at any time.

@@ -46,10 +46,10 @@ const MicrowireMember members[] = {
     {"93LC86C", "16kbit", 1024, 11, 10, byOrgPin, 5000, true},
 };
 
-const std::vector<ActionRow> actions = {
-    {"Write", "&Write\tF5", ActionKind::Write},
-    {"Read", "&Read\tF6", ActionKind::Read},
-    {"Verify", "&Verify\tF7", ActionKind::Verify},
+const std::vector<ActionKind> actions = {
+    ActionKind::Write,
+    ActionKind::Read,
+    ActionKind::Verify,
 };
 
 SettingRow Voltage(const char* name, const char* label) {
@@ -101,7 +101,7 @@ ChipDescription Row(const MicrowireMember& member, const std::string& descriptio
     const MemoryShape memory =
         member.organisation == x8 ? MemoryShape{1, 2 * member.words} : MemoryShape{2, member.words};
     ChipDescription row = {
-        member.name, nullptr, Hint(member), {memory}, actions, 3, settings, {}, &sequence, ChipBus::Microwire,
+        member.name, nullptr, Hint(member), {memory}, actions, settings, {}, &sequence, ChipBus::Microwire,
     };
     row.description = description.c_str();
     row.family = "93xx Microwire EEPROM";

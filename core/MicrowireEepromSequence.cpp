@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AnswerCode.h"
+#include "BusCommandCodes.h"
 #include "DeviceModel.h"
 #include "MicrowireEepromFamily.h"
 #include "OperationHelpers.h"
@@ -24,14 +25,25 @@ constexpr int32_t pinSettleMicroseconds = 1;
 constexpr int32_t pollPauseMicroseconds = 500;
 // Commands are a start bit, a 2-bit opcode and the address bits, first wire
 // bit in bit 0 of the value shifted.
-constexpr int32_t opcodeBits = 3;
-// 1, 00, 11 and don't-care zeros.
-constexpr int32_t eraseWriteEnable = 0x19;
-// 1, 01 before the address.
-constexpr int32_t writeHead = 5;
+constexpr int32_t WireFirst(uint32_t bits, int count) {
+    int32_t reversed = 0;
+    for (int bit = 0; bit < count; ++bit)
+        if ((bits >> bit) & 1u) reversed |= 1 << (count - 1 - bit);
+    return reversed;
+}
+constexpr int32_t opcodeBits = 1 + MicrowireCode::OPCODE_BITS;
+constexpr uint32_t Head(unsigned opcode) {
+    return MicrowireCode::START_BIT << MicrowireCode::OPCODE_BITS | opcode;
+}
+// EWEN in the top two address bits, don't-care zeros after them.
+constexpr int32_t eraseWriteEnable =
+    WireFirst(Head(MicrowireCode::EXTENDED) << MicrowireCode::EXTENDED_BITS | MicrowireCode::EWEN,
+              opcodeBits + MicrowireCode::EXTENDED_BITS);
+// Before the address.
+constexpr int32_t writeHead = WireFirst(Head(MicrowireCode::WRITE), opcodeBits);
 // READ from word 0 without its last address bit: the chip puts its dummy 0
 // on DO with that bit's clock, which is shifted on its own to be seen.
-constexpr int32_t readFromWordZeroHead = 3;
+constexpr int32_t readFromWordZeroHead = WireFirst(Head(MicrowireCode::READ), opcodeBits);
 constexpr int32_t dataInputPin = 2;  // DO on pin I
 constexpr int32_t sampleOnFallingEdge = 1;
 const char* const readSupplySetting = "SupplyVoltageRead";
@@ -68,10 +80,7 @@ Layout LayoutOf(const DeviceModel& device) {
 
 int32_t WriteCommand(const Layout& layout, int address) {
     // The address goes on the wire most significant bit first.
-    int32_t reversed = 0;
-    for (int bit = 0; bit < layout.addressBits; ++bit)
-        if ((address >> bit) & 1) reversed |= 1 << (layout.addressBits - 1 - bit);
-    return writeHead | (reversed << opcodeBits);
+    return writeHead | (WireFirst(static_cast<uint32_t>(address), layout.addressBits) << opcodeBits);
 }
 
 // The shift engine sends the least significant bit first, the chip wants D15 first.

@@ -39,8 +39,7 @@ ChipDescription Row(const ThermometerMember& member) {
         "DQ     <-> P\n"
         "VDD    <-> VDD\n",
         {},
-        {{"Read", "&Read\tF6", ActionKind::ReadTemperature}},
-        1,
+        {ActionKind::ReadTemperature},
         {},
         {},
         &sequence,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AnswerCode.h"
+#include "BusCommandCodes.h"
 #include "ChipCatalogue.h"
 #include "DeviceModel.h"
 #include "OperationHelpers.h"
@@ -12,10 +13,6 @@
 #include "ProgrammerSession.h"
 
 namespace {
-constexpr int32_t readRom = 0x33;
-constexpr int32_t skipRom = 0xCC;
-constexpr int32_t convertT = 0x44;
-constexpr int32_t readScratchpad = 0xBE;
 constexpr int romBytes = 8;
 // The temperature word; a count-based chip adds COUNT_REMAIN and COUNT_PER_C in bytes 6 and 7.
 constexpr int wordBytes = 2;
@@ -82,12 +79,12 @@ std::optional<double> OneWireThermometerSequence::MeasureOpened(ProgrammerSessio
     session.LogAnswer("SetGPIOAnswer");
 
     library.Q1WireInit();
-    library.Q1WireWriteByte(skipRom, 0);
-    library.Q1WireWriteByte(convertT, conversionMicroseconds);
+    library.Q1WireWriteByte(OneWireCommand::SKIP_ROM, 0);
+    library.Q1WireWriteByte(OneWireCommand::CONVERT_T, conversionMicroseconds);
     // Read ROM addresses the only chip on the line, as Skip ROM does, and
     // tells first which chip it is.
     library.Q1WireInit();
-    library.Q1WireWriteByte(readRom, 0);
+    library.Q1WireWriteByte(OneWireCommand::READ_ROM, 0);
     for (int i = 0; i < romBytes; ++i) library.Q1WireReadByte();
 
     const uint32_t presence1 = library.AGetBlocking();
@@ -110,7 +107,7 @@ std::optional<double> OneWireThermometerSequence::MeasureOpened(ProgrammerSessio
     } else {
         const bool counted = chip.format == ThermometerFormat::HalvesAndCount;
         const int count = counted ? countBytes : wordBytes;
-        library.Q1WireWriteByte(readScratchpad, 0);
+        library.Q1WireWriteByte(OneWireCommand::READ_SCRATCHPAD, 0);
         for (int i = 0; i < count; ++i) library.Q1WireReadByte();
         std::array<uint32_t, countBytes> scratchpad{};
         if (FetchBytes(library, scratchpad.data(), count)) {

@@ -33,7 +33,7 @@ void SpiFlashCommands::SendAndRead(const std::vector<uint8_t>& bytes, int count)
 void SpiFlashCommands::PageProgram(uint32_t address, const std::vector<uint8_t>& page) {
     std::vector<int32_t> values;
     values.reserve(page.size() + 4);
-    for (uint8_t byte : WithAddress(0x02, address)) values.push_back(ReverseBits(byte));
+    for (uint8_t byte : WithAddress(SpiFlashOpcode::PP, address)) values.push_back(ReverseBits(byte));
     for (uint8_t byte : page) values.push_back(ReverseBits(byte));
     ProgrammerLibrary& library = session.Library();
     library.QSetPins(chipSelectOn);

@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "BusCommandCodes.h"
 #include "ChipDescription.h"
 
 class ProgrammerSession;
 
 class SpiFlashCommands {
   public:
-    static constexpr uint8_t statusBusy = 0x01;          // WIP
-    static constexpr uint8_t statusWriteEnabled = 0x02;  // WEL
+    static constexpr uint8_t statusBusy = SpiFlashOpcode::STATUS_WIP;
+    static constexpr uint8_t statusWriteEnabled = SpiFlashOpcode::STATUS_WEL;
 
     // Every chip up to 16 MiB takes three address bytes.
     explicit SpiFlashCommands(ProgrammerSession& session, int addressBytes = 3);
@@ -28,14 +29,14 @@ class SpiFlashCommands {
     // box stopped answering or an answer was not a shifted byte.
     bool Collect(std::vector<uint8_t>& bytes);
 
-    void WriteEnable() { Send({0x06}); }
-    void ReadStatus() { SendAndRead({0x05}, 1); }
-    void ReadIdentification() { SendAndRead({0x9F}, 3); }
-    // The 64 KiB sector erase (0xD8).
-    void SectorErase(uint32_t address) { Erase(0xD8, address); }
+    void WriteEnable() { Send({SpiFlashOpcode::WREN}); }
+    void ReadStatus() { SendAndRead({SpiFlashOpcode::RDSR}, 1); }
+    void ReadIdentification() { SendAndRead({SpiFlashOpcode::RDID}, 3); }
+    // The 64 KiB sector erase (SE).
+    void SectorErase(uint32_t address) { Erase(SpiFlashOpcode::SE, address); }
     // The erase of that opcode of the sector (or small sector) at address.
     void Erase(uint8_t opcode, uint32_t address) { Send(WithAddress(opcode, address)); }
-    void BulkErase() { Send({0xC7}); }
+    void BulkErase() { Send({SpiFlashOpcode::BE}); }
     // The bytes of one page, sent in one shift command.
     void PageProgram(uint32_t address, const std::vector<uint8_t>& page);
     void Delay(int32_t microseconds);

@@ -12,9 +12,6 @@ namespace {
 constexpr int32_t shiftSpeed = 2;
 constexpr int32_t pinsIdle = 0x30A;  // D and C low, S# high
 constexpr int32_t powerUpMicroseconds = 100;
-constexpr uint8_t statusRegisterWriteDisable = 0x80;  // SRWD
-constexpr uint8_t writeStatusRegister = 0x01;
-constexpr uint8_t writeDisable = 0x04;
 // The status register's write cycle: 5 ms typical, 15 ms at most.
 constexpr int32_t writeStatusTypical = 5000;
 constexpr int32_t writeStatusPause = 1000;
@@ -40,11 +37,11 @@ UnprotectResult::Kind Unprotect(ProgrammerSession& session, SpiFlashCommands& co
     session.Log(wxString::Format("Status register: 0x%02X", result.statusBefore));
     result.statusAfter = result.statusBefore;
     // SRWD and the chip's own block-protect bits.
-    const uint8_t protectionBits = statusRegisterWriteDisable | chip.spi.blockProtectMask;
+    const uint8_t protectionBits = SpiFlashOpcode::STATUS_SRWD | chip.spi.blockProtectMask;
     if ((result.statusBefore & protectionBits) == 0) return UnprotectResult::ALREADY_CLEAR;
 
     commands.WriteEnable();
-    commands.Send({writeStatusRegister, 0x00});
+    commands.Send({SpiFlashOpcode::WRSR, 0x00});
     commands.Delay(writeStatusTypical);
     int32_t waited = writeStatusTypical;
     if (!ReadStatus(commands, result.statusAfter)) return UnprotectResult::NO_ANSWER;
@@ -57,9 +54,9 @@ UnprotectResult::Kind Unprotect(ProgrammerSession& session, SpiFlashCommands& co
     if ((result.statusAfter & (protectionBits | SpiFlashCommands::statusBusy)) == 0)
         return UnprotectResult::UNPROTECTED;
     // A refused write leaves WEL set: cleared again, so nothing else takes it.
-    commands.Send({writeDisable});
-    return (result.statusBefore & statusRegisterWriteDisable) ? UnprotectResult::HARDWARE_LOCKED
-                                                              : UnprotectResult::REFUSED;
+    commands.Send({SpiFlashOpcode::WRDI});
+    return (result.statusBefore & SpiFlashOpcode::STATUS_SRWD) ? UnprotectResult::HARDWARE_LOCKED
+                                                               : UnprotectResult::REFUSED;
 }
 }  // namespace
 

@@ -25,7 +25,6 @@ constexpr int32_t chipSelectOn = 0x200;
 constexpr int32_t chipSelectOff = 0x300;
 constexpr int32_t powerUpMicroseconds = 100;
 constexpr int32_t pinSettleMicroseconds = 1;
-constexpr uint8_t readDataBytes = 0x03;
 constexpr int32_t dataInputPin = 2;  // DQ1 on pin I
 
 // How long a self-timed step of the chip takes: the first status read comes
@@ -120,7 +119,7 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
     library.QSetPins(chipSelectOn);
     library.QDelay(pinSettleMicroseconds);
     // READ from address 0; the shift engine sends the least significant bit first.
-    library.QShiftByte(ReverseBits(readDataBytes), 0);
+    library.QShiftByte(ReverseBits(SpiFlashOpcode::READ), 0);
     for (int i = 0; i < chip.spi.addressBytes; ++i) library.QShiftByte(0, 0);
     session.Log(wxString::Format("Reading %d bytes ...", chipSize));
 

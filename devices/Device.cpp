@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/propgrid/props.h>
 
+#include "ActionLabels.h"
 #include "ActionLock.h"
 #include "ActionProgress.h"
 #include "ActionWindow.h"
@@ -30,26 +31,26 @@ bool ConfirmErase(wxWindow* parent, const wxString& chip) {
 Device::Device() : Device(ChipCatalogue::PlainDevice()) {}
 
 Device::Device(const ChipDescription& description)
-    : DeviceModel(description), actionColumns(description.actionColumns) {}
+    : actionColumns(ActionColumnsOf(description)), model(description, *this) {}
 
 Device::~Device() = default;
 
 void Device::CreateActions() {
-    for (const ActionRow& action : Chip().actions) {
-        const ActionKind kind = action.kind;
-        AddAction(action.buttonLabel, action.menuLabel, [this, kind] { RunAction(kind); });
+    for (const ActionKind kind : model.Chip().actions) {
+        const ActionLabels labels = LabelsOf(kind);
+        AddAction(labels.button, labels.menu, [this, kind] { RunAction(kind); });
     }
 }
 
 void Device::CreateBitAliases() {
-    for (const BitAliasRow& alias : Chip().bitAliases)
+    for (const BitAliasRow& alias : model.Chip().bitAliases)
         AddBitAlias(alias.memory, alias.word, alias.firstBit, alias.bitCount, alias.name);
 }
 
 void Device::CreateSettings() {
-    for (const SettingRow& row : Chip().settings) {
+    for (const SettingRow& row : model.Chip().settings) {
         if (row.kind == SettingKind::Voltage)
-            settings.push_back(new VoltageProperty(row.label, row.name, row.defaultValue, GetName(),
+            settings.push_back(new VoltageProperty(row.label, row.name, row.defaultValue, model.GetName(),
                                                    row.lowestMillivolts, row.highestMillivolts));
         else
             settings.push_back(new wxBoolProperty(row.label, row.name, row.defaultValue != 0));
@@ -67,9 +68,9 @@ void Device::TakeSettings() {
         const std::string name = setting->GetName().ToStdString();
         const wxVariant value = setting->GetValue();
         if (value.GetType() == "double")
-            settingValues.SetVolts(name, value.GetDouble());
+            model.settingValues.SetVolts(name, value.GetDouble());
         else if (value.GetType() == "bool")
-            settingValues.SetFlag(name, value.GetBool());
+            model.settingValues.SetFlag(name, value.GetBool());
     }
 }
 
@@ -77,19 +78,19 @@ void Device::RunAction(ActionKind kind) {
     ActionProgress* progress = frame ? frame->actionProgress : nullptr;
     // One action at a time, whatever asks for another.
     if (progress && progress->IsRunning()) return;
-    if (kind == ActionKind::Erase && !ConfirmErase(frame, GetName())) return;
+    if (kind == ActionKind::Erase && !ConfirmErase(frame, model.GetName())) return;
     TakeSettings();
     ActionOutcome outcome;
     if (!progress) {
-        ProgrammerSession session(*library, *this);
-        outcome = ChipProgrammer(*this, session).Run(kind);
+        ProgrammerSession session(*library, logSink);
+        outcome = ChipProgrammer(model, session).Run(kind);
     } else {
         std::vector<wxWindow*> actionButtons;
         if (actionWindow) actionButtons.assign(actionWindow->buttons.begin(), actionWindow->buttons.end());
         progress->Start();
         ActionLock lock(frame, {windowMenu}, actionButtons);
-        ProgrammerSession session(*library, *this, progress, &progress->Stop());
-        outcome = ChipProgrammer(*this, session).Run(kind);
+        ProgrammerSession session(*library, logSink, progress, &progress->Stop());
+        outcome = ChipProgrammer(model, session).Run(kind);
         progress->Finish(outcome.ending);
     }
     if (outcome.Succeeded() && (kind == ActionKind::Read || kind == ActionKind::Write))
@@ -103,18 +104,18 @@ void Device::AddAction(const wxString& buttonLabel, const wxString& menuLabel, A
 }
 
 void Device::AddBitAlias(int memory, int word, int firstBit, int bitCount, const wxString& name) {
-    if (AddBitAliasRow(memory, word, firstBit, bitCount))
+    if (model.AddBitAliasRow(memory, word, firstBit, bitCount))
         bitAliasProperties.push_back(new wxStringProperty(name, wxPG_LABEL, "0"));
 }
 
 void Device::RefreshBitAliases() {
     for (std::size_t i = 0; i < bitAliasProperties.size(); ++i)
-        bitAliasProperties[i]->SetValueFromString(BitAliasText(i), wxPG_PROGRAMMATIC_VALUE);
+        bitAliasProperties[i]->SetValueFromString(model.BitAliasText(i), wxPG_PROGRAMMATIC_VALUE);
 }
 
 void Device::ApplyBitAlias(int i) {
     const auto index = static_cast<std::size_t>(i);
-    ApplyBitAliasText(index, bitAliasProperties[index]->GetValue().MakeString());
+    model.ApplyBitAliasText(index, bitAliasProperties[index]->GetValue().MakeString());
 }
 
 void Device::OnBitAliasChanged(wxPGProperty* property) {
@@ -143,7 +144,7 @@ void Device::ShowImage() {
 }
 
 void Device::NewData() {
-    ClearData();
+    model.ClearData();
     RefreshBitAliases();
     WriteEditors();
 }

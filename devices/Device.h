@@ -1,7 +1,8 @@
-// A supported chip as the programmer application sees it: the chip's model
-// (core/) with its tool windows, its settings and bit aliases as grid
-// properties, its actions as handlers, File New/Open/Save As and the log.
-// The chip classes derive from it and name their chip.
+// A supported chip as the programmer application sees it: it holds the
+// chip's model (core/) and the log sink of its actions, and adds the tool
+// windows, its settings and bit aliases as grid properties, its actions as
+// handlers, File New/Open/Save As and the log. The chip classes derive from
+// it and name their chip.
 #ifndef BEXIL_DEVICE_H
 #define BEXIL_DEVICE_H
 
@@ -14,8 +15,8 @@
 #include <wx/string.h>
 
 #include "ChipDescription.h"
-#include "DeviceModel.h"
-#include "LogSink.h"
+#include "DeviceImageModel.h"
+#include "LogWindowSink.h"
 
 class ToolParentFrame;  // the main frame's tool-window layer (windows/)
 class wxFileConfig;
@@ -30,7 +31,7 @@ class BitAliasWindow;
 class ActionWindow;
 class MemoryWindow;
 
-class Device : public wxObject, public DeviceModel, public LogSink {
+class Device : public wxObject {
   public:
     using ActionHandler = std::function<void()>;
 
@@ -40,6 +41,11 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     ~Device() override;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
+
+    // The chip's model: what it publishes, the image, the bit alias rows
+    // and the setting values.
+    DeviceModel& Model() { return model; }
+    const DeviceModel& Model() const { return model; }
 
     // From the chip's description.
     virtual void CreateActions();
@@ -73,12 +79,11 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     void OnEditorChanged();
 
     // An action takes the editors' words and shows what it read.
-    void TakeUserImage() override;
-    void ShowImage() override;
+    void TakeUserImage();
+    void ShowImage();
 
     // A time-stamped line in the log window; dropped while there is none.
     void Log(const wxString& text);
-    void AddLine(const wxString& line) override;
     void SaveLog(const wxString& path);
 
     // The memory image in files, with the error box or the log line; whether
@@ -100,8 +105,8 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     void ResetLayout();
 
     // Fields. Public like a plain model: the main frame, the tool windows and
-    // the tests reach them directly (the image and the bit alias rows are the
-    // model's).
+    // the tests reach them directly (the image and the bit alias rows are in
+    // Model()).
     ToolParentFrame* frame = nullptr;
     wxFileConfig* config = nullptr;
     wxMenu* actionMenu = nullptr;
@@ -121,6 +126,10 @@ class Device : public wxObject, public DeviceModel, public LogSink {
     int32_t actionColumns = 2;
 
   protected:
+    DeviceImageModel model;
+    // Where the actions' lines go: the log window while there is one.
+    LogWindowSink logSink;
+
     // The setting properties' values into the model, before an action.
     void TakeSettings();
     // The setting property of that name; null when there is none.

@@ -78,7 +78,7 @@ void ShowOpenFailure(const wxString& path, const std::string& reason) {
 
 bool SaveImage(Device& device, const wxString& path, ImageFormat format) {
     std::string error;
-    if (!WriteBinaryFile(path, ImageFileBytes(device, format), error)) {
+    if (!WriteBinaryFile(path, ImageFileBytes(device.Model(), format), error)) {
         ShowSaveFailure(path, error);
         return false;
     }
@@ -87,14 +87,14 @@ bool SaveImage(Device& device, const wxString& path, ImageFormat format) {
 }
 
 bool LoadImage(Device& device, const wxString& path, ImageFormat format) {
-    const LoadReport report = LoadImageFile(device, path, format);
+    const LoadReport report = LoadImageFile(device.Model(), path, format);
     if (report.result != LoadResult::LOADED) {
-        ShowOpenFailure(path, LoadProblem(device, report));
+        ShowOpenFailure(path, LoadProblem(device.Model(), report));
         return false;
     }
     device.Log("File loaded: " + path);
     // Loaded all the same, as far as it goes; the user must know what to check.
-    const std::string warnings = LoadWarnings(device, report);
+    const std::string warnings = LoadWarnings(device.Model(), report);
     if (!warnings.empty()) {
         device.Log("The file was loaded with problems: " + wxString::FromUTF8(warnings) + ".");
         wxMessageBox("The file was loaded, but it has problems: " + wxString::FromUTF8(warnings) +

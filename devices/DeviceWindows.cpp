@@ -136,7 +136,7 @@ void Device::Attach(ToolParentFrame* mainFrame, wxFileConfig* configuration, wxM
     CreateSettingsWindow();
     // The stored settings shape the memories (a C part's organisation).
     TakeSettings();
-    AllocateImage();
+    model.AllocateImage();
     CreateMemoryWindows();
     FollowEditors();
 }
@@ -155,8 +155,8 @@ void Device::FollowEditors() {
 void Device::ReshapeMemories() {
     TakeSettings();
     CloseMemoryWindows();
-    ReleaseImage();
-    AllocateImage();
+    model.ReleaseImage();
+    model.AllocateImage();
     CreateMemoryWindows();
     FollowEditors();
     RefreshBitAliases();
@@ -171,7 +171,7 @@ void Device::Detach() {
     CloseLogWindow();
     CloseSettingsWindow();
     CloseMemoryWindows();
-    ReleaseImage();
+    model.ReleaseImage();
 }
 
 void Device::CreateActionWindow() {
@@ -182,7 +182,7 @@ void Device::CreateActionWindow() {
     if (actionHandlers.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kActionItem, "&Action");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Action");
+    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Action");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Action);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -198,12 +198,12 @@ void Device::CreateActionWindow() {
 
 void Device::CreateBitAliasWindow() {
     bitAliasProperties.clear();
-    ClearBitAliasRows();
+    model.ClearBitAliasRows();
     CreateBitAliases();
     if (bitAliasProperties.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kBitAliasItem, "&Bit Alias");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/BitAlias");
+    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/BitAlias");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::BitAlias);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -214,11 +214,11 @@ void Device::CreateBitAliasWindow() {
 }
 
 void Device::CreateHintWindow() {
-    const wxString hint = GetHint();
+    const wxString hint = model.GetHint();
     if (hint.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kHintItem, "Dev&ice Hint");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Help");
+    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Help");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Hint);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -230,12 +230,13 @@ void Device::CreateHintWindow() {
 
 void Device::CreateLogWindow() {
     wxMenuItem* item = AppendWindowItem(windowMenu, kLogItem, "&Log");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Log");
+    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Log");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Log);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
     logWindow = new LogWindow(frame, "Log", rect.GetPosition(), rect.GetSize(), item);
     logWindow->SetPlaceRule(place);
+    logSink.SetWindow(logWindow);
     logWindow->Show(placement.visible);
 }
 
@@ -245,7 +246,7 @@ void Device::CreateSettingsWindow() {
     if (settings.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kSettingsItem, "Se&ttings");
-    const Placement placement = ReadPlacement(config, "/" + GetName() + "/Settings");
+    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Settings");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Settings);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -255,23 +256,23 @@ void Device::CreateSettingsWindow() {
     for (wxPGProperty* property : settings) {
         settingsWindow->grid->Append(property);
         wxString stored;
-        if (config->Read("/" + GetName() + "/Option" + property->GetName(), &stored))
+        if (config->Read("/" + model.GetName() + "/Option" + property->GetName(), &stored))
             TakeStoredSetting(property, stored);
     }
 }
 
 void Device::CreateMemoryWindows() {
-    const int count = GetMemoryCount();
+    const int count = model.GetMemoryCount();
     memoryWindows.assign(static_cast<std::size_t>(std::max(count, 0)), nullptr);
     for (int m = 0; m < count; ++m) {
-        const wxString prefix = "/" + GetName() + "/" + wxString::Format("Mem%d", m);
-        wxMenuItem* item = AppendWindowItem(windowMenu, kFirstMemoryItem + m, GetMemoryName(m));
+        const wxString prefix = "/" + model.GetName() + "/" + wxString::Format("Mem%d", m);
+        wxMenuItem* item = AppendWindowItem(windowMenu, kFirstMemoryItem + m, model.GetMemoryName(m));
         const Placement placement = ReadPlacement(config, prefix);
         const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Memory, m, count);
         const wxRect rect = place(frame->GetToolAreaSize());
         item->Check(placement.visible);
-        auto* window = new MemoryWindow(frame, GetMemoryName(m), rect.GetPosition(), rect.GetSize(), item,
-                                        GetWordWidth(m), GetWordCount(m));
+        auto* window = new MemoryWindow(frame, model.GetMemoryName(m), rect.GetPosition(), rect.GetSize(),
+                                        item, model.GetWordWidth(m), model.GetWordCount(m));
         window->SetPlaceRule(place);
         window->Show(placement.visible);
         memoryWindows[static_cast<std::size_t>(m)] = window;
@@ -283,7 +284,7 @@ void Device::CloseActionWindow() {
     RemoveWindowItem(windowMenu, kActionItem);
     for (std::size_t i = 0; i < actionHandlers.size(); ++i)
         RemoveWindowItem(actionMenu, kFirstActionId + static_cast<int>(i));
-    WritePlacement(config, "/" + GetName() + "/Action", actionWindow);
+    WritePlacement(config, "/" + model.GetName() + "/Action", actionWindow);
     delete actionWindow;
     actionWindow = nullptr;
 }
@@ -291,18 +292,18 @@ void Device::CloseActionWindow() {
 void Device::CloseBitAliasWindow() {
     if (!bitAliasWindow) return;
     RemoveWindowItem(windowMenu, kBitAliasItem);
-    WritePlacement(config, "/" + GetName() + "/BitAlias", bitAliasWindow);
+    WritePlacement(config, "/" + model.GetName() + "/BitAlias", bitAliasWindow);
     delete bitAliasWindow;
     bitAliasWindow = nullptr;
     // The grid owned the properties; keep no pointers to them.
     bitAliasProperties.clear();
-    ClearBitAliasRows();
+    model.ClearBitAliasRows();
 }
 
 void Device::CloseHintWindow() {
     if (!helpWindow) return;
     RemoveWindowItem(windowMenu, kHintItem);
-    WritePlacement(config, "/" + GetName() + "/Help", helpWindow);
+    WritePlacement(config, "/" + model.GetName() + "/Help", helpWindow);
     delete helpWindow;
     helpWindow = nullptr;
 }
@@ -310,7 +311,8 @@ void Device::CloseHintWindow() {
 void Device::CloseLogWindow() {
     if (!logWindow) return;
     RemoveWindowItem(windowMenu, kLogItem);
-    WritePlacement(config, "/" + GetName() + "/Log", logWindow);
+    logSink.SetWindow(nullptr);
+    WritePlacement(config, "/" + model.GetName() + "/Log", logWindow);
     delete logWindow;
     logWindow = nullptr;
 }
@@ -318,9 +320,9 @@ void Device::CloseLogWindow() {
 void Device::CloseSettingsWindow() {
     if (!settingsWindow) return;
     RemoveWindowItem(windowMenu, kSettingsItem);
-    WritePlacement(config, "/" + GetName() + "/Settings", settingsWindow);
+    WritePlacement(config, "/" + model.GetName() + "/Settings", settingsWindow);
     for (wxPGProperty* property : settings)
-        config->Write("/" + GetName() + "/Option" + property->GetName(),
+        config->Write("/" + model.GetName() + "/Option" + property->GetName(),
                       property->GetValueAsString(wxPG_FULL_VALUE));
     delete settingsWindow;
     settingsWindow = nullptr;
@@ -330,7 +332,7 @@ void Device::CloseSettingsWindow() {
 void Device::CloseMemoryWindows() {
     for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
         RemoveWindowItem(windowMenu, kFirstMemoryItem + static_cast<int>(m));
-        WritePlacement(config, "/" + GetName() + "/" + wxString::Format("Mem%d", static_cast<int>(m)),
+        WritePlacement(config, "/" + model.GetName() + "/" + wxString::Format("Mem%d", static_cast<int>(m)),
                        memoryWindows[m]);
         delete memoryWindows[m];
     }
@@ -350,7 +352,7 @@ void Device::ShowAllWindows() {
 void Device::ResetLayout() {
     const auto tile = [this](ToolChildFrame* window, int id, ToolKind kind, int memory = 0) {
         if (!window) return;
-        const int count = std::max(GetMemoryCount(), 1);
+        const int count = std::max(model.GetMemoryCount(), 1);
         window->SetPlaceRule([kind, memory, count](const wxSize& area) {
             return DefaultToolGeometry(kind, area, memory, count);
         });
@@ -376,11 +378,7 @@ void Device::HideAllWindows() {
 }
 
 void Device::Log(const wxString& text) {
-    AddLine(TimeStamped(text));
-}
-
-void Device::AddLine(const wxString& line) {
-    if (logWindow) logWindow->AddLine(line);
+    logSink.AddLine(TimeStamped(text));
 }
 
 void Device::SaveLog(const wxString& path) {
@@ -397,16 +395,17 @@ void Device::SaveLog(const wxString& path) {
 }
 
 void Device::ReadEditors() {
-    std::vector<unsigned char> word(static_cast<std::size_t>(maxWordWidth));
+    std::vector<unsigned char> word(static_cast<std::size_t>(model.maxWordWidth));
     for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
         const MemoryWindow* window = memoryWindows[m];
         const int width = window->wordWidth;
-        for (int w = 0; w < GetWordCount(static_cast<int>(m)); ++w) {
+        for (int w = 0; w < model.GetWordCount(static_cast<int>(m)); ++w) {
             const unsigned char* editor = &window->hexEdit->buffer[static_cast<std::size_t>(w) * width];
             std::fill(word.begin(), word.end(), 0);
             for (int k = 0; k < width; ++k) word[static_cast<std::size_t>(width - 1 - k)] = editor[k];
-            std::copy(word.begin(), word.end(),
-                      data.begin() + static_cast<std::ptrdiff_t>(SlotOffset(static_cast<int>(m), w)));
+            std::copy(
+                word.begin(), word.end(),
+                model.data.begin() + static_cast<std::ptrdiff_t>(model.SlotOffset(static_cast<int>(m), w)));
         }
     }
 }
@@ -415,8 +414,8 @@ void Device::WriteEditors() {
     for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
         MemoryWindow* window = memoryWindows[m];
         const int width = window->wordWidth;
-        for (int w = 0; w < GetWordCount(static_cast<int>(m)); ++w) {
-            const unsigned char* slot = &data[SlotOffset(static_cast<int>(m), w)];
+        for (int w = 0; w < model.GetWordCount(static_cast<int>(m)); ++w) {
+            const unsigned char* slot = &model.data[model.SlotOffset(static_cast<int>(m), w)];
             unsigned char* editor = &window->hexEdit->buffer[static_cast<std::size_t>(w) * width];
             for (int k = 0; k < width; ++k) editor[k] = slot[width - 1 - k];
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "BusCommandCodes.h"
+
 namespace sim {
 
 namespace {
@@ -9,7 +11,6 @@ constexpr PinMask SDA = PIN_D;
 constexpr PinMask SCL = PIN_C;
 constexpr Nanoseconds MINIMUM_CLOCK_PERIOD = 2500;    // 400 kHz
 constexpr Nanoseconds WRITE_CYCLE = 5 * MILLISECOND;  // the maximum of every chip
-constexpr uint8_t CONTROL_CODE = 0xA0;
 }  // namespace
 
 ChipI2CEeprom::ChipI2CEeprom(const ChipOptions& options)
@@ -93,7 +94,8 @@ void ChipI2CEeprom::OnSclRise(bool sda, Nanoseconds now) {
 }
 
 bool ChipI2CEeprom::AcceptControlByte(uint8_t value, Nanoseconds now) {
-    if ((value & 0xF0) != CONTROL_CODE || now < busyUntil_) return false;
+    if ((value & I2CEepromCode::CONTROL_CODE_MASK) != I2CEepromCode::CONTROL_CODE || now < busyUntil_)
+        return false;
     const unsigned selectBits = (value >> 1) & 0x07u;
     // With two address bytes the bits name the chip by its address pins, all low.
     if (facts_.addressBytes == 2 && selectBits != 0) return false;

@@ -1,5 +1,7 @@
 #include "ChipMicrowireEeprom.h"
 
+#include "BusCommandCodes.h"
+
 namespace sim {
 
 namespace {
@@ -141,7 +143,7 @@ void ChipMicrowireEeprom::OnClockRise(bool di, Nanoseconds now) {
             return;
         case Phase::COMMAND:
             shift_ = (shift_ << 1) | (di ? 1u : 0u);
-            if (++bits_ == 2 + addressBits_) DecodeCommand();
+            if (++bits_ == MicrowireCode::OPCODE_BITS + addressBits_) DecodeCommand();
             if (phase_ == Phase::READ) OutputBit(false, tooFast);  // the dummy 0, with the A0 clock
             return;
         case Phase::DATA:
@@ -168,39 +170,39 @@ void ChipMicrowireEeprom::OnClockRise(bool di, Nanoseconds now) {
 }
 
 void ChipMicrowireEeprom::DecodeCommand() {
-    const unsigned opcode = (shift_ >> addressBits_) & 3u;
+    const unsigned opcode = (shift_ >> addressBits_) & ((1u << MicrowireCode::OPCODE_BITS) - 1);
     const unsigned field = shift_ & ((1u << addressBits_) - 1);
     // Address bits above the memory are don't-care.
     address_ = field % words_;
     phase_ = Phase::DONE;
     switch (opcode) {
-        case 2:  // READ
+        case MicrowireCode::READ:
             phase_ = Phase::READ;
             readWord_ = Word(address_);
             readBit_ = 0;
             break;
-        case 1:  // WRITE
+        case MicrowireCode::WRITE:
             awaitingData_ = Pending::WRITE;
             phase_ = Phase::DATA;
             bits_ = 0;
             data_ = 0;
             break;
-        case 3:  // ERASE
+        case MicrowireCode::ERASE:
             if (writeEnabled_) pending_ = Pending::ERASE;
             break;
-        default:
+        default:  // EXTENDED
             // The two bits after the opcode tell these apart; the rest are don't-care.
-            switch (field >> (addressBits_ - 2)) {
-                case 3:
+            switch (field >> (addressBits_ - MicrowireCode::EXTENDED_BITS)) {
+                case MicrowireCode::EWEN:
                     writeEnabled_ = true;
-                    break;  // EWEN
-                case 0:
+                    break;
+                case MicrowireCode::EWDS:
                     writeEnabled_ = false;
-                    break;  // EWDS
-                case 2:     // ERAL
+                    break;
+                case MicrowireCode::ERAL:
                     if (writeEnabled_) pending_ = Pending::ERASE_ALL;
                     break;
-                case 1:  // WRAL
+                case MicrowireCode::WRAL:
                     awaitingData_ = Pending::WRITE_ALL;
                     phase_ = Phase::DATA;
                     bits_ = 0;

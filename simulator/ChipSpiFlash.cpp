@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BitOrder.h"
+#include "BusCommandCodes.h"
 
 namespace sim {
 
@@ -12,31 +13,15 @@ constexpr PinMask CLOCK = PIN_C;
 constexpr PinMask D = PIN_D;
 constexpr PinMask Q = PIN_I;
 constexpr Nanoseconds WRITE_STATUS = 5 * MILLISECOND;
-constexpr uint8_t SRWD = 0x80;
-
-enum Opcode : uint8_t {
-    WREN = 0x06,
-    WRDI = 0x04,
-    RDID = 0x9F,
-    RDSR = 0x05,
-    WRSR = 0x01,
-    READ = 0x03,
-    FAST_READ = 0x0B,
-    PP = 0x02,
-    SE = 0xD8,
-    SSE = 0x20,
-    BE = 0xC7,
-    CE = 0x60,
-    DP = 0xB9,
-    RES = 0xAB,
-};
+using namespace SpiFlashOpcode;
 }  // namespace
 
 // The status register's SRWD and BP bits are non-volatile: the bench sets them.
 ChipSpiFlash::ChipSpiFlash(const ChipOptions& options)
     : Chip(options),
       facts_(*options.spiFlash),
-      statusBits_(static_cast<uint8_t>(options.statusRegister & (SRWD | options.spiFlash->protectBits))),
+      statusBits_(
+          static_cast<uint8_t>(options.statusRegister & (STATUS_SRWD | options.spiFlash->protectBits))),
       page_(options.spiFlash->pageSize),
       pageUsed_(options.spiFlash->pageSize) {}
 
@@ -175,7 +160,8 @@ uint8_t ChipSpiFlash::NextOutputByte() {
 uint8_t ChipSpiFlash::Status(Nanoseconds now) const {
     const bool busy = Busy(now);
     // WEL reads 1 until the write it enabled has finished.
-    return static_cast<uint8_t>(statusBits_ | ((writeEnabled_ || busy) ? 0x02 : 0) | (busy ? 0x01 : 0));
+    return static_cast<uint8_t>(statusBits_ | ((writeEnabled_ || busy) ? STATUS_WEL : 0) |
+                                (busy ? STATUS_WIP : 0));
 }
 
 bool ChipSpiFlash::Protected(uint32_t address) const {
@@ -312,8 +298,8 @@ void ChipSpiFlash::Deselect(Nanoseconds now) {
         case WRSR:
             if (!writeEnabled_ || byteCount_ != 2) break;
             // W# low with SRWD set: the hardware protected mode refuses it.
-            if ((statusBits_ & SRWD) && Options().writeProtect) break;
-            statusBits_ = static_cast<uint8_t>(newStatus_ & (SRWD | facts_.protectBits));
+            if ((statusBits_ & STATUS_SRWD) && Options().writeProtect) break;
+            statusBits_ = static_cast<uint8_t>(newStatus_ & (STATUS_SRWD | facts_.protectBits));
             StartBusy(now, WRITE_STATUS);
             break;
         default:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BusCommandCodes.h"
+
 namespace sim {
 
 namespace {
@@ -287,24 +289,24 @@ void ChipThermometer::ByteReceived(uint8_t value, Nanoseconds now) {
     }
     if (state_ == State::FUNCTION_COMMAND) return FunctionCommand(value, now);
     switch (value) {  // ROM commands
-        case 0x33:
+        case OneWireCommand::READ_ROM:
             afterSend_ = State::FUNCTION_COMMAND;
             Send(rom_.data(), 8);
             break;
-        case 0x55:
+        case OneWireCommand::MATCH_ROM:
             state_ = State::MATCH_ROM;
             bitCount_ = 0;
             break;
-        case 0xCC:
+        case OneWireCommand::SKIP_ROM:
             state_ = State::FUNCTION_COMMAND;
             break;
-        case 0xEC:
+        case OneWireCommand::ALARM_SEARCH:
             if (!AlarmCondition()) {
                 state_ = State::IDLE;
                 break;
             }
             [[fallthrough]];
-        case 0xF0:
+        case OneWireCommand::SEARCH_ROM:
             state_ = State::SEARCH;
             searchBit_ = 0;
             searchStep_ = 0;
@@ -319,37 +321,37 @@ void ChipThermometer::FunctionCommand(uint8_t value, Nanoseconds now) {
     state_ = State::DONE;
     slots_ = Slots::ONES;
     switch (value) {
-        case 0x44:  // CONVERT T
+        case OneWireCommand::CONVERT_T:
             conversionEnd_ = now + ConversionTime();
             conversionNeedsStrongPullUp_ = Options().parasite;
             strongPullUpSeen_ = false;
             strongPullUpDeadline_ = now + STRONG_PULL_UP_WINDOW;
             slots_ = Slots::CONVERSION;
             break;
-        case 0xBE:  // READ SCRATCHPAD
+        case OneWireCommand::READ_SCRATCHPAD:
             afterSend_ = State::DONE;
             Send(scratchpad_.data(), 9);
             break;
-        case 0x4E:  // WRITE SCRATCHPAD: TH, TL (and the configuration)
+        case OneWireCommand::WRITE_SCRATCHPAD:  // TH, TL (and the configuration)
             state_ = State::RECEIVE;
             received_ = 0;
             bitCount_ = 0;
             shift_ = 0;
             break;
-        case 0x48:  // COPY SCRATCHPAD
+        case OneWireCommand::COPY_SCRATCHPAD:
             for (int i = 0; i < SettingBytes(); ++i)
                 WriteMemory(static_cast<std::size_t>(i), scratchpad_[2 + i]);
             break;
-        case 0xB8:  // RECALL E2
+        case OneWireCommand::RECALL_E2:
             scratchpad_[2] = ReadMemory(0);
             scratchpad_[3] = ReadMemory(1);
             if (!facts_.countsHalfDegrees)
                 scratchpad_[4] = static_cast<uint8_t>((ReadMemory(2) & 0x60) | 0x1F);
             UpdateScratchpadCrc();
             break;
-        case 0xB4:
+        case OneWireCommand::READ_POWER_SUPPLY:
             slots_ = Slots::POWER;
-            break;  // READ POWER SUPPLY
+            break;
         default:
             state_ = State::IDLE;
             break;

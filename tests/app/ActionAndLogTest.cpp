@@ -212,9 +212,9 @@ TEST_F(Shell, BitAliasEditsReachTheMemoryWindow) {
     Device* flash = frame->currentDevice;
     ASSERT_FALSE(flash->bitAliasProperties.empty());
     wxPGProperty* first = flash->bitAliasProperties[0];
-    const int word = flash->bitAliasWord[0];
+    const int word = flash->Model().bitAliasWord[0];
     EXPECT_EQ(first->GetGrid()->GetId(), 21);
     first->GetGrid()->ChangePropertyValue(first, wxString("A5"));  // as a user's edit: sends the change event
-    EXPECT_EQ(flash->data[static_cast<std::size_t>(word)], 0xA5);
+    EXPECT_EQ(flash->Model().data[static_cast<std::size_t>(word)], 0xA5);
     EXPECT_EQ(flash->memoryWindows[0]->hexEdit->buffer[static_cast<std::size_t>(word)], 0xA5);
 }

@@ -40,7 +40,7 @@ TEST_F(ShellCancel, EscAndCancelStopTheFlashReadAndLeaveEditorAndImageAsTheyWere
     Start();
     Device* device = frame->currentDevice;
     const Bytes editor = EditorBytes();
-    const Bytes image = device->data;
+    const Bytes image = device->Model().data;
     int opens = 0;
     for (Input input : {Input::Escape, Input::CancelClick}) {
         SCOPED_TRACE(input == Input::Escape ? "Esc" : "Cancel button");
@@ -52,7 +52,7 @@ TEST_F(ShellCancel, EscAndCancelStopTheFlashReadAndLeaveEditorAndImageAsTheyWere
         WaitForEnd(++opens);
         ExpectLogEnd(ClosingM25P80() + Lines{"Read cancelled."});
         EXPECT_TRUE(EditorBytes() == editor);
-        EXPECT_TRUE(device->data == image);
+        EXPECT_TRUE(device->Model().data == image);
         ExpectUsableAgain(Button("Read"));
     }
     // The box was closed: the next read opens it and reads the whole chip.
@@ -91,7 +91,7 @@ TEST_F(ShellCancel, EscAndCancelStopTheEepromWriteBeforeItsVerify) {
                       .ToStdString()});
         EXPECT_EQ(Count(LogText(), "OPEN_OK"), opens) << "the verification ran";
         EXPECT_TRUE(EditorBytes() == typed);
-        EXPECT_TRUE(device->FileImage() == typed);
+        EXPECT_TRUE(device->Model().FileImage() == typed);
         ExpectUsableAgain(Button("Write"));
     }
     // The box was closed: the next write opens it, writes and verifies.

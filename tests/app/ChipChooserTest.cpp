@@ -114,7 +114,7 @@ TEST_F(ChipChooser, TypedFilterAndEnterMakeA24LC256CurrentThatReadsItsChipAndCom
         EXPECT_TRUE(HoldsFocus(chooser->filter)) << "Down took the keyboard out of the filter";
         Press(WXK_RETURN);
     });
-    OpenWithTheKeyAndWaitUntil(dialog, [&] { return frame->currentDevice->GetName() == "24LC256"; });
+    OpenWithTheKeyAndWaitUntil(dialog, [&] { return frame->currentDevice->Model().GetName() == "24LC256"; });
 
     Device* eeprom = frame->currentDevice;
     EXPECT_EQ(StatusText(2), "24LC256");
@@ -147,7 +147,7 @@ TEST_F(ChipChooser, TypedFilterAndEnterMakeA24LC256CurrentThatReadsItsChipAndCom
 
     Restart();
     EXPECT_EQ(ConfigValue("/Main/Device"), "24LC256");
-    EXPECT_EQ(frame->currentDevice->GetName(), "24LC256");
+    EXPECT_EQ(frame->currentDevice->Model().GetName(), "24LC256");
     EXPECT_EQ(StatusText(2), "24LC256");
     EXPECT_EQ(ChosenItem(), "24LC256 checked");
     EXPECT_FALSE(frame->deviceMenu->IsChecked(100));
@@ -170,7 +170,7 @@ TEST_F(ChipChooser, AnotherChipOutsideTheFourTakesOverTheChosenChipsItem) {
         TypeFilter(chooser, "512", {"24LC512"});
         Press(WXK_RETURN);
     });
-    OpenWithTheKeyAndWaitUntil(dialog, [&] { return frame->currentDevice->GetName() == "24LC512"; });
+    OpenWithTheKeyAndWaitUntil(dialog, [&] { return frame->currentDevice->Model().GetName() == "24LC512"; });
     EXPECT_EQ(ChosenItem(), "24LC512 checked");
     EXPECT_EQ(frame->deviceMenu->GetHelpString(kChosenChipItem), "I2C serial EEPROM 524288 bits (x8)");
     EXPECT_EQ(frame->deviceMenu->GetMenuItemCount(), 7u) << "one item for the chosen chip, not one per chip";
@@ -255,7 +255,7 @@ TEST_F(ChipChooser, ListsEveryCatalogueRowWithItsFamilyBusAndSize) {
         Press(WXK_ESCAPE);
     });
     OpenWithTheKeyAndWaitUntil(dialog, [] { return true; });
-    EXPECT_EQ(frame->currentDevice->GetName(), "M25P80");
+    EXPECT_EQ(frame->currentDevice->Model().GetName(), "M25P80");
 }
 
 TEST(ChipRowText, SizesAndBuses) {
@@ -284,7 +284,7 @@ TEST_F(ChipChooser, DoubleClickOnOneOfTheFourGivesItsMenuDeviceAfterTheQuestion)
     UseBench("");
     WriteConfig("[Main]\nDevice=24LC04\n");
     Start();
-    ASSERT_EQ(frame->currentDevice->GetName(), "24LC04");
+    ASSERT_EQ(frame->currentDevice->Model().GetName(), "24LC04");
     EXPECT_EQ(ChosenItem(), "24LC04 checked");
     FocusAsAWindowManagerDoes(frame);
     ASSERT_TRUE(PumpUntil([&] { return HoldsFocus(Editor()); }));
@@ -310,8 +310,8 @@ TEST_F(ChipChooser, DoubleClickOnOneOfTheFourGivesItsMenuDeviceAfterTheQuestion)
                 OpenWithTheKeyAndWaitUntil(dialog, [] { return true; });
             },
             wxExpectModal<wxMessageDialog>(answer.button).Describe("the unsaved changes"));
-        EXPECT_EQ(frame->currentDevice->GetName(), answer.current);
-        if (frame->currentDevice->GetName() == "24LC04") {
+        EXPECT_EQ(frame->currentDevice->Model().GetName(), answer.current);
+        if (frame->currentDevice->Model().GetName() == "24LC04") {
             EXPECT_EQ(ChosenItem(), "24LC04 checked");
             EXPECT_EQ(Editor()->buffer[0], 0xC3) << "the edit was lost";
         }

@@ -244,7 +244,7 @@ TEST_F(EditorCommands, ABitAliasEditIsUndoneInTheMemoryAndTheAlias) {
     PressAndWait(
         'Z', wxMOD_CONTROL, [&] { return Editor()->buffer[1] == 0x00; }, "the alias edit stays");
     EXPECT_EQ(grid->GetPropertyValueAsString("second byte"), "00") << "the alias shows the memory again";
-    EXPECT_EQ(flash->data[1], 0x00);
+    EXPECT_EQ(flash->Model().data[1], 0x00);
 }
 
 TEST_F(EditorCommands, CtrlGReadsAddressesAsTheColumnShowsThemAndKeepsARefusedOneForRetyping) {
@@ -438,7 +438,7 @@ TEST_F(EditorCommands, LeavingOrChangingTheDeviceWithChangesAsksOnce) {
     // As from the menu: the radio item is checked, then the command arrives.
     wxTEST_DIALOG(frame->ProcessCommand(101), ExpectUnsavedQuestion(wxID_CANCEL, &asked));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(frame->currentDevice->GetName(), "24LC02") << "Cancel changed the device";
+    EXPECT_EQ(frame->currentDevice->Model().GetName(), "24LC02") << "Cancel changed the device";
     EXPECT_TRUE(frame->deviceMenu->IsChecked(100));
     EXPECT_EQ(Editor()->buffer[3], 0x70);
 
@@ -457,7 +457,7 @@ TEST_F(EditorCommands, LeavingOrChangingTheDeviceWithChangesAsksOnce) {
     wxTEST_DIALOG(frame->ProcessCommand(102), ExpectUnsavedQuestion(wxID_YES, &asked),
                   ExpectFileDialog("Save file", file, 0));
     EXPECT_EQ(asked, 3);
-    EXPECT_EQ(frame->currentDevice->GetName(), "M25P80");
+    EXPECT_EQ(frame->currentDevice->Model().GetName(), "M25P80");
     EXPECT_EQ(ReadWholeFile(file.ToStdString()).substr(0, 4), std::string("\0\0\0\x70", 4));
 
     ClickByteAndWaitForFocus(0);

@@ -114,7 +114,7 @@ TEST_F(ShellInput, TypingAfterAClickOnByteSevenEditsByteSevenNotTheOpenAliasCell
     Type("5");
     ASSERT_TRUE(PumpUntil([&] { return Editor()->buffer[7] == 0x45; }));
     EXPECT_EQ(Editor()->buffer[1], 0x00);
-    EXPECT_EQ(flash->data[1], 0x00);
+    EXPECT_EQ(flash->Model().data[1], 0x00);
     EXPECT_EQ(grid->GetPropertyValueAsString("second byte"), "00");
 }
 

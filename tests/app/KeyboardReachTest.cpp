@@ -83,7 +83,7 @@ TEST_F(ShellInput, AtStartUpAndAfterAChipChangeTheKeysGoToTheNewChipsEditor) {
     // File > Device > 93LC46B; the typed byte is thrown away.
     wxTEST_DIALOG(frame->ProcessCommand(101),
                   wxExpectModal<wxMessageDialog>(wxID_NO).Describe("the changes"));
-    ASSERT_EQ(frame->currentDevice->GetName(), "93LC46B");
+    ASSERT_EQ(frame->currentDevice->Model().GetName(), "93LC46B");
     ASSERT_TRUE(PumpUntil([&] { return HoldsFocus(Editor()); }))
         << "nothing has the keyboard after the change";
     Type("3c");

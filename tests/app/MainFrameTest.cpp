@@ -152,7 +152,7 @@ TEST_F(Shell, ExitAltXAndTheCloseBoxWriteTheSameKeys) {
         SCOPED_TRACE(way);
         WriteWholeFile(home.File(".bexil_programmer"), original);
         Start(wxSize(900, 700));
-        ASSERT_EQ(frame->currentDevice->GetName(), "M25P80");
+        ASSERT_EQ(frame->currentDevice->Model().GetName(), "M25P80");
         if (std::string(way) == "File > Exit") {
             frame->ProcessCommand(1);
         } else if (std::string(way) == "Alt+X") {
@@ -175,7 +175,7 @@ TEST_F(Shell, RemembersTheDeviceAcrossARestart) {
     UseBench("");
     Start();
     frame->ProcessCommand(101);
-    EXPECT_EQ(frame->currentDevice->GetName(), "93LC46B");
+    EXPECT_EQ(frame->currentDevice->Model().GetName(), "93LC46B");
     EXPECT_TRUE(frame->deviceMenu->IsChecked(101));
     EXPECT_EQ(StatusText(2), "93LC46B");
     Restart();
@@ -228,7 +228,7 @@ TEST_F(Shell, ACommandBeforeTheToolWindowsCameActsOnTheRememberedDevice) {
     frame->ProcessCommand(14);  // Window > Hide All
     EXPECT_TRUE(frame->IsStarted());
     ASSERT_NE(frame->currentDevice, nullptr);
-    EXPECT_EQ(frame->currentDevice->GetName(), "M25P80");
+    EXPECT_EQ(frame->currentDevice->Model().GetName(), "M25P80");
     ASSERT_NE(frame->currentDevice->logWindow, nullptr);
     EXPECT_FALSE(frame->currentDevice->logWindow->IsShown());
     EXPECT_FALSE(WindowItem(19)->IsChecked());

@@ -81,7 +81,7 @@ std::map<std::string, std::string> Shell::ConfigGroup(const std::string& group) 
 
 Device* Shell::DeviceNamed(const wxString& name) {
     for (Device* device : frame->devices)
-        if (device->GetName() == name) return device;
+        if (device->Model().GetName() == name) return device;
     return nullptr;
 }
 

@@ -66,9 +66,9 @@ TEST_F(ShellLayout, DefaultTilingOfAThousandBySixHundredClientArea) {
     SetClientArea(wxSize(1000, 600));
     for (int index : {0, 2}) {
         frame->DeselectDevice();
-        config->DeleteGroup("/" + frame->devices[static_cast<std::size_t>(index)]->GetName());
+        config->DeleteGroup("/" + frame->devices[static_cast<std::size_t>(index)]->Model().GetName());
         frame->SelectDevice(index);
-        SCOPED_TRACE(frame->currentDevice->GetName().ToStdString());
+        SCOPED_TRACE(frame->currentDevice->Model().GetName().ToStdString());
         ExpectThousandBySixHundredTiles(frame->currentDevice);
     }
     EXPECT_NE(DeviceNamed("M25P80")->bitAliasWindow, nullptr);
@@ -147,7 +147,7 @@ TEST_F(Shell, WindowMenuListsEachDevicesWindowsInOrder) {
     for (std::size_t d = 0; d < 4; ++d) {
         SCOPED_TRACE(cases[d].device);
         frame->ProcessCommand(100 + static_cast<int>(d));
-        ASSERT_EQ(frame->currentDevice->GetName(), cases[d].device);
+        ASSERT_EQ(frame->currentDevice->Model().GetName(), cases[d].device);
         const std::vector<WindowItemRow>& items = cases[d].items;
         ASSERT_EQ(frame->windowMenu->GetMenuItemCount(), 4 + items.size());
         EXPECT_EQ(frame->windowMenu->FindItemByPosition(0)->GetItemLabel(), "&Show All");

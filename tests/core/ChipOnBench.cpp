@@ -73,15 +73,17 @@ DeviceModel& ChipOnBench::Attach(const ChipDescription& chip) {
     return *device;
 }
 
-ActionOutcome ChipOnBench::Run(const std::string& buttonLabel, ProgressSink* progressSink,
+ActionOutcome ChipOnBench::Run(const std::string& actionName, ProgressSink* progressSink,
                                const StopRequest* stopRequest) {
-    for (const ActionRow& action : device->Chip().actions) {
-        if (buttonLabel != action.buttonLabel) continue;
+    for (const ActionKind kind : device->Chip().actions) {
+        // A thermometer's one action is its Read.
+        const char* name = kind == ActionKind::ReadTemperature ? "read" : ActionName(kind);
+        if (!wxString(actionName).IsSameAs(name, false)) continue;
         ProgrammerSession actionSession(library, *this, progressSink ? progressSink : &progress,
                                         stopRequest ? stopRequest : &stop);
-        return ChipProgrammer(*device, actionSession).Run(action.kind);
+        return ChipProgrammer(*device, actionSession).Run(kind);
     }
-    ADD_FAILURE() << "no action " << buttonLabel;
+    ADD_FAILURE() << "no action " << actionName;
     ActionOutcome none;
     none.result = ActionOutcome::READ_FAILED;
     return none;

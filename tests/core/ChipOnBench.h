@@ -51,9 +51,10 @@ class ChipOnBench : public LibraryOnBench, public LogSink {
 
     // Makes the chip's model with its image and bit aliases; it lives as long as this.
     DeviceModel& Attach(const ChipDescription& chip);
-    // Runs the chip's action with the given button label, with a progress
-    // sink and a stop request of the test's own, else this one's.
-    ActionOutcome Run(const std::string& buttonLabel, ProgressSink* progressSink = nullptr,
+    // Runs the chip's action of that name (its ActionName in any case, "Read"
+    // for a thermometer's), with a progress sink and a stop request of the
+    // test's own, else this one's.
+    ActionOutcome Run(const std::string& actionName, ProgressSink* progressSink = nullptr,
                       const StopRequest* stopRequest = nullptr);
 
     // The log lines without their "HH:MM:SS " time stamps (a line without a

@@ -11,7 +11,7 @@
 
 namespace {
 // Memory 0: four 1-byte words; memory 1: three 16-bit words.
-const ChipDescription twoMemories = {"Two", "", "", {{1, 4}, {2, 3}}, {}, 2, {}, {}, nullptr};
+const ChipDescription twoMemories = {"Two", "", "", {{1, 4}, {2, 3}}, {}, {}, {}, nullptr};
 }  // namespace
 
 TEST(CoreDeviceModel, ChipsAreFoundByNameInAnyCase) {

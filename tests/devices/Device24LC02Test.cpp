@@ -29,7 +29,7 @@ TEST(Device24LC02, ReadPutsTheChipIntoTheEditor) {
     box.Run("Read");
     EXPECT_EQ(box.TakeLog(), readLines);
     EXPECT_EQ(box.Editor(), Pattern(256, 3));
-    EXPECT_EQ(device.data, Pattern(256, 3));
+    EXPECT_EQ(device.Model().data, Pattern(256, 3));
 }
 
 TEST(Device24LC02, RefusedOpenEndsTheActionAndKeepsTheEditor) {
@@ -57,6 +57,6 @@ TEST(Device24LC02, UnpluggedBoxDuringTheReadFailsAndKeepsTheEditor) {
         box.Run(action);
         EXPECT_EQ(box.TakeLog(), Read24LC02(vanished, ActionFailed(action, vanishedCause)));
         EXPECT_EQ(box.Editor(), Pattern(256, 11));
-        EXPECT_EQ(device.data, std::vector<unsigned char>(256, 0));
+        EXPECT_EQ(device.Model().data, std::vector<unsigned char>(256, 0));
     }
 }

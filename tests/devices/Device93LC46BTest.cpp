@@ -40,7 +40,7 @@ TEST(Device93LC46B, ReadShowsTheChipWordsHighByteFirst) {
     auto& device = box.Attach<Device93LC46B>();
     box.Run("Read");
     EXPECT_EQ(box.TakeLog(), readLines);
-    EXPECT_EQ(device.data, chip);
+    EXPECT_EQ(device.Model().data, chip);
     EXPECT_EQ(box.Editor()[0], 0x12);
     EXPECT_EQ(box.Editor()[1], 0x34);
     EXPECT_EQ(box.Editor(), SwapWordBytes(chip));

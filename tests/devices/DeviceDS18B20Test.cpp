@@ -10,7 +10,7 @@ namespace {
 Lines ReadOn(const std::string& bench) {
     DeviceOnBench box(bench);
     auto& device = box.Attach<DeviceDS18B20>();
-    EXPECT_TRUE(device.data.empty());
+    EXPECT_TRUE(device.Model().data.empty());
     EXPECT_TRUE(device.memoryWindows.empty());
     box.Run("Read");
     return box.TakeLog();

@@ -25,21 +25,21 @@ using Lines = std::vector<std::string>;
 TEST(DeviceFiles, SixteenBitWordsAreStoredLowByteFirst) {
     DeviceInFrame frame;
     auto& device = frame.Attach<Device93LC46B>();
-    ASSERT_EQ(device.data.size(), 128u);
+    ASSERT_EQ(device.Model().data.size(), 128u);
     frame.Editor().assign(128, 0);
     frame.Editor()[0] = 0x12;
     frame.Editor()[1] = 0x34;
     device.ReadEditors();
-    EXPECT_EQ(device.data[0], 0x34);
-    EXPECT_EQ(device.data[1], 0x12);
+    EXPECT_EQ(device.Model().data[0], 0x34);
+    EXPECT_EQ(device.Model().data[1], 0x12);
 
-    device.data[2] = 0xCD;
-    device.data[3] = 0xAB;
+    device.Model().data[2] = 0xCD;
+    device.Model().data[3] = 0xAB;
     device.WriteEditors();
     EXPECT_EQ(frame.Editor()[2], 0xAB);
     EXPECT_EQ(frame.Editor()[3], 0xCD);
 
-    device.data[2] = device.data[3] = 0;
+    device.Model().data[2] = device.Model().data[3] = 0;
     const std::string binary = frame.File("image.bin"), hex = frame.File("image.hex");
     device.SaveBinary(binary);
     device.SaveIntelHex(hex);
@@ -51,12 +51,12 @@ TEST(DeviceFiles, SixteenBitWordsAreStoredLowByteFirst) {
     EXPECT_EQ(frame.TakeLog(), (Lines{"File saved: " + binary, "File saved: " + hex}));
 
     // Loading a word back keeps its byte order.
-    device.ClearData();
+    device.Model().ClearData();
     device.LoadBinary(binary);
-    EXPECT_EQ(device.data, expected);
-    device.ClearData();
+    EXPECT_EQ(device.Model().data, expected);
+    device.Model().ClearData();
     device.LoadIntelHex(hex);
-    EXPECT_EQ(device.data, expected);
+    EXPECT_EQ(device.Model().data, expected);
 }
 
 wxString OpenFailure(const std::string& reason, const std::string& path) {
@@ -69,13 +69,13 @@ TEST(DeviceFiles, OnlyAFileOfTheImagesLengthIsLoaded) {
         SCOPED_TRACE(fileSize);
         DeviceInFrame frame;
         auto& device = frame.Attach<Device24LC02>();
-        device.data = Pattern(256, 9);
+        device.Model().data = Pattern(256, 9);
         const std::string path = frame.File("image.bin");
         WriteFileBytes(path, Pattern(fileSize, 1));
         if (fileSize == 256) {
             EXPECT_TRUE(device.LoadBinary(path));
             EXPECT_EQ(frame.TakeLog(), Lines{"File loaded: " + path});
-            EXPECT_EQ(device.data, Pattern(256, 1));
+            EXPECT_EQ(device.Model().data, Pattern(256, 1));
         } else {
             bool loaded = true;
             wxTEST_DIALOG(loaded = device.LoadBinary(path),
@@ -85,7 +85,7 @@ TEST(DeviceFiles, OnlyAFileOfTheImagesLengthIsLoaded) {
                                          "Open"));
             EXPECT_FALSE(loaded);
             EXPECT_EQ(frame.TakeLog(), Lines{});
-            EXPECT_EQ(device.data, Pattern(256, 9));
+            EXPECT_EQ(device.Model().data, Pattern(256, 9));
         }
     }
 }
@@ -93,7 +93,7 @@ TEST(DeviceFiles, OnlyAFileOfTheImagesLengthIsLoaded) {
 TEST(DeviceFiles, FilesThatCannotBeOpenedOrWritten) {
     DeviceInFrame frame;
     auto& device = frame.Attach<Device24LC02>();
-    device.data = Pattern(256, 2);
+    device.Model().data = Pattern(256, 2);
     const std::string missing = frame.File("missing.bin");
     const std::string fifo = frame.File("fifo.hex");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -106,7 +106,7 @@ TEST(DeviceFiles, FilesThatCannotBeOpenedOrWritten) {
         wxTEST_DIALOG(device.LoadBinary(c.path), ExpectErrorBox(OpenFailure(c.reason, c.path), "Open"));
         wxTEST_DIALOG(device.LoadIntelHex(c.path), ExpectErrorBox(OpenFailure(c.reason, c.path), "Open"));
     }
-    EXPECT_EQ(device.data, Pattern(256, 2));
+    EXPECT_EQ(device.Model().data, Pattern(256, 2));
     for (const Case& c : {Case{frame.File("no/folder/image.bin"), "No such file or directory"},
                           Case{"/dev/full", "Not a regular file"}}) {
         const wxString message = "Save file failed: " + c.reason + ".\n" + c.path;
@@ -141,7 +141,7 @@ TEST(DeviceFiles, ASaveOnAFullDiskKeepsTheOldFile) {
 TEST(DeviceFiles, ABadFileNeverTouchesTheEditor) {
     DeviceInFrame frame;
     auto& device = frame.Attach<Device24LC02>();
-    device.data = Pattern(256, 7);
+    device.Model().data = Pattern(256, 7);
     device.WriteEditors();
     // Typed by the user, not yet in the image.
     frame.Editor()[0] = 0xA5;
@@ -159,7 +159,7 @@ TEST(DeviceFiles, ABadFileNeverTouchesTheEditor) {
         device.OpenFile(), ExpectFileDialog("Open file", shortFile, 0),
         ExpectErrorBox(OpenFailure("the file has 100 bytes, the 24LC02 holds 256", shortFile), "Open"));
     EXPECT_EQ(frame.Editor(), edited);
-    EXPECT_EQ(device.data, Pattern(256, 7));
+    EXPECT_EQ(device.Model().data, Pattern(256, 7));
     EXPECT_EQ(frame.TakeLog(), Lines{});
 }
 
@@ -183,7 +183,7 @@ TEST(DeviceFiles, ADamagedIntelHexFileLoadsAndSaysWhatWasWrong) {
         SCOPED_TRACE(c.text);
         const std::string path = frame.File("checksums.hex");
         WriteWholeFile(path, c.text);
-        device.data = Pattern(256, 4);
+        device.Model().data = Pattern(256, 4);
         Lines expected{"File loaded: " + path};
         if (c.problems.empty()) {
             EXPECT_TRUE(device.LoadIntelHex(path));
@@ -197,15 +197,15 @@ TEST(DeviceFiles, ADamagedIntelHexFileLoadsAndSaysWhatWasWrong) {
             expected.push_back("The file was loaded with problems: " + c.problems + ".");
         }
         EXPECT_EQ(frame.TakeLog(), expected);
-        EXPECT_EQ(device.data[0], 0x11);
-        EXPECT_EQ(device.data[2], 0x00) << "the new image starts cleared";
+        EXPECT_EQ(device.Model().data[0], 0x11);
+        EXPECT_EQ(device.Model().data[2], 0x00) << "the new image starts cleared";
     }
 }
 
 TEST(DeviceFiles, DeviceWithoutMemory) {
     DeviceInFrame frame;
     auto& device = frame.Attach<DeviceDS18B20>();
-    EXPECT_TRUE(device.data.empty());
+    EXPECT_TRUE(device.Model().data.empty());
     const std::string binary = frame.File("image.bin"), hex = frame.File("image.hex");
     device.SaveBinary(binary);
     device.SaveIntelHex(hex);
@@ -228,7 +228,7 @@ TEST(DeviceFiles, OpenAndSaveThroughTheFileDialog) {
     std::vector<unsigned char> expected(256, 0);
     expected[0x10] = 0x11;
     expected[0x11] = 0x22;
-    EXPECT_EQ(device.data, expected);
+    EXPECT_EQ(device.Model().data, expected);
     EXPECT_EQ(frame.Editor(), expected);
     EXPECT_EQ(frame.TakeLog(), Lines{"File loaded: " + partial});
 
@@ -236,10 +236,10 @@ TEST(DeviceFiles, OpenAndSaveThroughTheFileDialog) {
     device.NewData();
     EXPECT_EQ(frame.Editor(), std::vector<unsigned char>(256, 0));
     frame.Editor() = Pattern(256, 4);
-    device.data = Pattern(256, 5);
+    device.Model().data = Pattern(256, 5);
     wxTEST_DIALOG(device.OpenFile(), wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
     wxTEST_DIALOG(device.SaveFile(), wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
-    EXPECT_EQ(device.data, Pattern(256, 5));
+    EXPECT_EQ(device.Model().data, Pattern(256, 5));
     EXPECT_EQ(frame.Editor(), Pattern(256, 4));
     EXPECT_EQ(frame.TakeLog(), Lines{});
 }
@@ -320,7 +320,7 @@ TEST(DeviceFiles, SRecordFilesSaveAndOpenByTheirExtension) {
         device.NewData();
         wxTEST_DIALOG(device.OpenFile(), ExpectFileDialog("Open file", written, c.openFilter));
         EXPECT_EQ(frame.TakeLog(), Lines{"File loaded: " + written});
-        EXPECT_EQ(device.data, Pattern(256, seed));
+        EXPECT_EQ(device.Model().data, Pattern(256, seed));
         EXPECT_EQ(frame.Editor(), Pattern(256, seed));
     }
 }
@@ -370,7 +370,7 @@ TEST(DeviceFiles, OpenChoosesTheFormatByTheNameAndStartsInTheFolderUsedLast) {
         const std::string path = frame.File(c.name);
         WriteWholeFile(path, c.contents);
         wxTEST_DIALOG(device.OpenFile(), ExpectFileDialog("Open file", path, c.filter, lastFolder));
-        EXPECT_EQ(device.data, c.loaded);
+        EXPECT_EQ(device.Model().data, c.loaded);
         EXPECT_EQ(frame.Editor(), c.loaded);
         EXPECT_EQ(frame.TakeLog(), Lines{"File loaded: " + path});
         lastFolder = wxFileName(path).GetPath();
@@ -404,7 +404,7 @@ TEST(DeviceFiles, ADamagedSRecordFileLoadsAndSaysWhatWasWrong) {
                                        "Open", wxICON_WARNING));
         EXPECT_EQ(frame.TakeLog(),
                   (Lines{"File loaded: " + path, "The file was loaded with problems: " + c.problems + "."}));
-        EXPECT_EQ(device.data[0], 0x11);
+        EXPECT_EQ(device.Model().data[0], 0x11);
         EXPECT_EQ(frame.Editor()[0], 0x11);
     }
     const std::string empty = frame.File("empty.srec");

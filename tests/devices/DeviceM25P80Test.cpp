@@ -35,7 +35,7 @@ TEST(DeviceM25P80, ReadPutsTheWholeChipIntoTheEditorAndTheBitAliases) {
         auto& device = box.Attach<DeviceM25P80>();
         box.Run("Read");
         EXPECT_EQ(box.TakeLog(), readLines);
-        EXPECT_TRUE(device.data == expected);
+        EXPECT_TRUE(device.Model().data == expected);
         EXPECT_TRUE(box.Editor() == expected);
         EXPECT_EQ(BitAliasTexts(device), c.aliases);
     }
@@ -51,7 +51,7 @@ TEST(DeviceM25P80, UnpluggedBoxMidReadLeavesImageAndEditorAlone) {
     EXPECT_EQ(box.TakeLog(),
               ReadM25P80({"POWERON_OK", "UNKNOWN", "UNKNOWN", "UNKNOWN"}, ReadFailed(vanishedCause)));
     EXPECT_TRUE(box.Editor() == Pattern(chipSize, 7));
-    EXPECT_TRUE(device.data == Bytes(chipSize, 0));
+    EXPECT_TRUE(device.Model().data == Bytes(chipSize, 0));
     EXPECT_EQ(BitAliasTexts(device), (std::vector<std::string>{"0", "0", "0", "0"}));
 }
 

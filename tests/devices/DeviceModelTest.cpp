@@ -17,19 +17,12 @@
 
 namespace {
 // Memory 0: four 1-byte words; memory 1: three 16-bit words.
+const ChipDescription twoMemoryChip = {"Device", "", "", {{1, 4}, {2, 3}}, {}, {}, {}, nullptr};
+
 class TwoMemoryDevice : public Device {
   public:
-    int GetMemoryCount() override { return 2; }
-    int GetWordWidth(int m) override { return m == 0 ? 1 : 2; }
-    int GetWordCount(int m) override { return m == 0 ? 4 : 3; }
-
-    // The image as Attach lays it out, without windows.
-    void AllocateImage() {
-        maxWordWidth = 2;
-        maxWordCount = 4;
-        data.assign(2 * 4 * 2, 0);
-    }
-    std::size_t Slot(int m, int w) const { return SlotOffset(m, w); }
+    TwoMemoryDevice() : Device(twoMemoryChip) {}
+    std::size_t Slot(int m, int w) const { return Model().SlotOffset(m, w); }
 };
 
 // Properties that no grid took over belong to the test.
@@ -53,28 +46,28 @@ std::vector<std::string> Lines(const wxString& text) {
 
 TEST(DeviceModel, DefaultsOfTheBaseDevice) {
     Device device;
-    EXPECT_EQ(device.GetName(), "Device");
-    EXPECT_EQ(device.GetDescription(), "");
-    EXPECT_EQ(device.GetHint(), "");
-    EXPECT_EQ(device.GetMemoryCount(), 1);
-    EXPECT_EQ(device.GetWordWidth(0), 1);
-    EXPECT_EQ(device.GetWordCount(0), 16);
-    EXPECT_EQ(device.GetMemoryName(0), "Data");
+    EXPECT_EQ(device.Model().GetName(), "Device");
+    EXPECT_EQ(device.Model().GetDescription(), "");
+    EXPECT_EQ(device.Model().GetHint(), "");
+    EXPECT_EQ(device.Model().GetMemoryCount(), 1);
+    EXPECT_EQ(device.Model().GetWordWidth(0), 1);
+    EXPECT_EQ(device.Model().GetWordCount(0), 16);
+    EXPECT_EQ(device.Model().GetMemoryName(0), "Data");
     EXPECT_EQ(device.actionColumns, 2);
-    EXPECT_TRUE(device.data.empty());
+    EXPECT_TRUE(device.Model().data.empty());
     EXPECT_EQ(device.logWindow, nullptr);
 }
 
 TEST(DeviceModel, MemoryOffsetsAndNames) {
     TwoMemoryDevice twoMemories;
-    EXPECT_EQ(twoMemories.GetMemoryOffset(0), 0);
-    EXPECT_EQ(twoMemories.GetMemoryOffset(1), 4);
-    EXPECT_EQ(twoMemories.GetMemoryOffset(2), 10);
-    EXPECT_EQ(twoMemories.GetMemoryName(0), "Memory 0");
-    EXPECT_EQ(twoMemories.GetMemoryName(1), "Memory 1");
+    EXPECT_EQ(twoMemories.Model().GetMemoryOffset(0), 0);
+    EXPECT_EQ(twoMemories.Model().GetMemoryOffset(1), 4);
+    EXPECT_EQ(twoMemories.Model().GetMemoryOffset(2), 10);
+    EXPECT_EQ(twoMemories.Model().GetMemoryName(0), "Memory 0");
+    EXPECT_EQ(twoMemories.Model().GetMemoryName(1), "Memory 1");
     Device93LC46B eeprom;
-    EXPECT_EQ(eeprom.GetMemoryOffset(0), 0);
-    EXPECT_EQ(eeprom.GetMemoryOffset(1), 128);
+    EXPECT_EQ(eeprom.Model().GetMemoryOffset(0), 0);
+    EXPECT_EQ(eeprom.Model().GetMemoryOffset(1), 128);
 }
 
 TEST(DeviceModel, ChipsPublishTheirTables) {
@@ -149,11 +142,11 @@ TEST(DeviceModel, ChipsPublishTheirTables) {
     for (const Published& chip : chips) {
         SCOPED_TRACE(chip.name);
         Device& device = *chip.device;
-        EXPECT_EQ(device.GetName(), chip.name);
-        EXPECT_EQ(device.GetDescription(), chip.description);
-        EXPECT_EQ(device.GetMemoryCount(), chip.memories);
-        EXPECT_EQ(device.GetWordWidth(0), chip.width);
-        EXPECT_EQ(device.GetWordCount(0), chip.words);
+        EXPECT_EQ(device.Model().GetName(), chip.name);
+        EXPECT_EQ(device.Model().GetDescription(), chip.description);
+        EXPECT_EQ(device.Model().GetMemoryCount(), chip.memories);
+        EXPECT_EQ(device.Model().GetWordWidth(0), chip.width);
+        EXPECT_EQ(device.Model().GetWordCount(0), chip.words);
         EXPECT_EQ(device.actionColumns, chip.columns);
 
         device.CreateActions();
@@ -176,8 +169,8 @@ TEST(DeviceModel, ChipsPublishTheirTables) {
         device.CreateBitAliases();
         EXPECT_EQ(device.bitAliasProperties.size(), chip.bitAliases);
 
-        const std::vector<std::string> hint = Lines(device.GetHint());
-        EXPECT_TRUE(device.GetHint().EndsWith("\n"));
+        const std::vector<std::string> hint = Lines(device.Model().GetHint());
+        EXPECT_TRUE(device.Model().GetHint().EndsWith("\n"));
         EXPECT_EQ(hint.size(), chip.hintLines);
         EXPECT_EQ(hint.back(), chip.lastHintLine);
         DeleteProperties(device);
@@ -187,9 +180,9 @@ TEST(DeviceModel, ChipsPublishTheirTables) {
 TEST(DeviceModel, FlashBitAliases) {
     DeviceM25P80 flash;
     flash.CreateBitAliases();
-    EXPECT_EQ(flash.bitAliasWord, (std::vector<int32_t>{0, 1, 2, 1048575}));
-    EXPECT_EQ(flash.bitAliasFirstBit, (std::vector<int32_t>{0, 0, 7, 0}));
-    EXPECT_EQ(flash.bitAliasBitCount, (std::vector<int32_t>{8, 8, 1, 8}));
+    EXPECT_EQ(flash.Model().bitAliasWord, (std::vector<int32_t>{0, 1, 2, 1048575}));
+    EXPECT_EQ(flash.Model().bitAliasFirstBit, (std::vector<int32_t>{0, 0, 7, 0}));
+    EXPECT_EQ(flash.Model().bitAliasBitCount, (std::vector<int32_t>{8, 8, 1, 8}));
     ASSERT_EQ(flash.bitAliasProperties.size(), 4u);
     EXPECT_EQ(flash.bitAliasProperties[2]->GetLabel(), "bit 7 of third byte");
     EXPECT_EQ(flash.bitAliasProperties[3]->GetLabel(), "last byte");
@@ -222,8 +215,8 @@ TEST(DeviceModel, AddBitAliasAcceptsOnlyAliasesInsideTheirMemory) {
             EXPECT_EQ(device->bitAliasProperties.size(), before + (c.accepted ? 1 : 0))
                 << c.memory << " " << c.word << " " << c.firstBit << " " << c.bitCount;
         }
-        EXPECT_EQ(device->bitAliasMemory.size(), device->bitAliasProperties.size());
-        EXPECT_EQ(device->bitAliasBitCount.size(), device->bitAliasProperties.size());
+        EXPECT_EQ(device->Model().bitAliasMemory.size(), device->bitAliasProperties.size());
+        EXPECT_EQ(device->Model().bitAliasBitCount.size(), device->bitAliasProperties.size());
         DeleteProperties(*device);
     }
 }
@@ -270,20 +263,20 @@ TEST(DeviceModel, BitAliasesShowAndTakeHexadecimalText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TwoMemoryDevice device;
-        device.AllocateImage();
+        device.Model().AllocateImage();
         device.AddBitAlias(c.memory, c.word, c.firstBit, c.bitCount, "alias");
         ASSERT_EQ(device.bitAliasProperties.size(), 1u);
         wxStringProperty* property = device.bitAliasProperties[0];
 
-        std::vector<unsigned char> expected(device.data.size(), 0);
-        for (auto [offset, value] : c.imageBefore) device.data[offset] = expected[offset] = value;
+        std::vector<unsigned char> expected(device.Model().data.size(), 0);
+        for (auto [offset, value] : c.imageBefore) device.Model().data[offset] = expected[offset] = value;
         device.RefreshBitAliases();
         EXPECT_EQ(property->GetValue().MakeString(), c.shownBefore);
 
         property->SetValue(wxString(c.typed));
         device.OnBitAliasChanged(property);
         for (auto [offset, value] : c.imageAfter) expected[offset] = value;
-        EXPECT_EQ(device.data, expected);
+        EXPECT_EQ(device.Model().data, expected);
         EXPECT_EQ(property->GetValue().MakeString(), c.shownAfter);
         DeleteProperties(device);
     }
@@ -291,20 +284,20 @@ TEST(DeviceModel, BitAliasesShowAndTakeHexadecimalText) {
 
 TEST(DeviceModel, BitAccessAndOtherPropertiesAreLeftAlone) {
     TwoMemoryDevice device;
-    device.AllocateImage();
-    device.SetBit(1, 2, 9, 1);
-    EXPECT_EQ(device.data[device.Slot(1, 2) + 1], 0x02);
-    EXPECT_EQ(device.GetBit(1, 2, 9), 1);
-    device.SetBit(1, 2, 9, 0);
-    EXPECT_EQ(device.GetBit(1, 2, 9), 0);
+    device.Model().AllocateImage();
+    device.Model().SetBit(1, 2, 9, 1);
+    EXPECT_EQ(device.Model().data[device.Slot(1, 2) + 1], 0x02);
+    EXPECT_EQ(device.Model().GetBit(1, 2, 9), 1);
+    device.Model().SetBit(1, 2, 9, 0);
+    EXPECT_EQ(device.Model().GetBit(1, 2, 9), 0);
 
     device.AddBitAlias(0, 0, 0, 8, "alias");
     wxStringProperty stranger("stranger", wxPG_LABEL, "12");
-    device.data[0] = 0x33;
+    device.Model().data[0] = 0x33;
     device.OnBitAliasChanged(&stranger);
-    EXPECT_EQ(device.data[0], 0x33);
-    device.ClearData();
-    EXPECT_EQ(device.data, std::vector<unsigned char>(16, 0));
+    EXPECT_EQ(device.Model().data[0], 0x33);
+    device.Model().ClearData();
+    EXPECT_EQ(device.Model().data, std::vector<unsigned char>(16, 0));
     DeleteProperties(device);
 }
 

@@ -121,7 +121,7 @@ TEST(DeviceSettings, TheCellShowsTheVoltageTheActionUses) {
     EXPECT_TRUE(PumpUntil([&] { return shown() == "4.999"; })) << shown();
     EXPECT_EQ(grid->GetPropertyValueAsString(setting), "4.999");
     box.Run("Read");
-    EXPECT_EQ(device.settingValues.Millivolts("SupplyVoltage"), 4999);
+    EXPECT_EQ(device.Model().settingValues.Millivolts("SupplyVoltage"), 4999);
 }
 
 // From the keyboard: a row selected with a click on its name, F2 or Enter
@@ -136,7 +136,8 @@ TEST(DeviceSettings, F2AndEnterOpenTheSelectedCell) {
          {std::make_tuple(int(WXK_F2), "5", 5.0), std::make_tuple(int(WXK_RETURN), "4,5", 4.5)}) {
         SCOPED_TRACE(typed);
         const wxRect row = grid->GetPropertyRect(setting, setting);
-        const wxPoint name = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() / 2, row.y + row.height / 2));
+        const wxPoint name =
+            grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() / 2, row.y + row.height / 2));
         input.MouseMove(grid->ClientToScreen(name));
         ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == grid->ClientToScreen(name); }));
         input.MouseClick();

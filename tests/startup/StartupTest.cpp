@@ -103,7 +103,7 @@ TEST(Startup, TheRememberedDevicesToolWindowsFollowTheFrameAtTheirStoredPlaces) 
     MainFrame* frame = program.app->frame;
     ASSERT_TRUE(PumpUntil([frame] { return frame->IsStarted() && frame->IsShownOnScreen(); }));
     ASSERT_NE(frame->currentDevice, nullptr);
-    EXPECT_EQ(frame->currentDevice->GetName(), "93LC46B");
+    EXPECT_EQ(frame->currentDevice->Model().GetName(), "93LC46B");
     LogWindow* log = frame->currentDevice->logWindow;
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->IsShown());
