@@ -147,7 +147,7 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
             for (int i = 0; i < requested; ++i) notData |= (block[i] & ~0xFFu) ^ Answer::SHIFT_BYTE_OUTIN_CODE;
             if (notData != 0) end = ReadEnd::NOT_DATA;
             uint8_t* bytesOfBlock = contents.data() + start;
-            for (int i = 0; i < requested; ++i) bytesOfBlock[i] = reversedBytes[block[i] & 0xFFu];
+            for (int i = 0; i < requested; ++i) bytesOfBlock[i] = ReverseBits(static_cast<uint8_t>(block[i]));
             session.Progress().Advance(static_cast<std::size_t>(start) + static_cast<std::size_t>(requested));
         }
     }

@@ -118,7 +118,7 @@ int ChipSpiFlash::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now,
     // the byte before it stood. The rising edges shift D in.
     const unsigned in = (levels.high & D) ? 0xFFu : 0u;
     sampled[0] = static_cast<uint8_t>((reversedBytes[outByte_] & 0xFEu) | ((levels.high & Q) ? 1u : 0u));
-    const auto mirrored = [](uint8_t value) { return reversedBytes[value]; };
+    const auto mirrored = [](uint8_t value) { return ReverseBits(value); };
     const std::size_t size = MemorySize();
     std::size_t address = address_;
     for (std::size_t done = 1; done < static_cast<std::size_t>(count);) {
