@@ -170,9 +170,24 @@ bool TakeRegion(const std::string& offsetText, const std::string& lengthText, Re
     message = RegionOfChip(request, *request.chip, region);
     return message.empty();
 }
+
+// The footer of the help of every command, set only once help is asked for.
+void SetFooter(CLI::App& command, const std::string& footer) {
+    command.footer(footer);
+    for (CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; }))
+        SetFooter(*sub, footer);
+}
 }  // namespace
 
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
+    // A command can only be parsed when its name is among the arguments: the
+    // others are made without their arguments and options, which only they
+    // would take and show in their help.
+    const auto named = [argc, argv](const std::string& name) {
+        for (int i = 1; i < argc; ++i)
+            if (name == argv[i]) return true;
+        return false;
+    };
     CLI::App app(
         "Reads, writes and verifies the chips on a Bexil programmer box, erases its flash, and reads its "
         "thermometer.",
@@ -193,13 +208,14 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     // How a gang starts its workers; not for users.
     app.add_option("--gang-worker", workerSerial)->group("");
     app.add_flag("-v,--verbose", request.verbose, "Print every step and the box's answer to standard error");
-    app.footer(Footer());
 
     CLI::App* chips =
         app.add_subcommand("chips", "List the chips bexil knows, with their sizes and identification");
-    chips->add_option("FILTER", request.chipFilter,
-                      "Only the chips whose name or family contains this (any case)");
-    chips->add_flag("--names", request.namesOnly, "Print the chips' names alone, one per line");
+    if (named("chips")) {
+        chips->add_option("FILTER", request.chipFilter,
+                          "Only the chips whose name or family contains this (any case)");
+        chips->add_flag("--names", request.namesOnly, "Print the chips' names alone, one per line");
+    }
     CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
     CLI::App* probe = app.add_subcommand(
         "probe", "Name the chip on the box by its identification (SPI flash, 1-Wire chip)");
@@ -220,10 +236,13 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         {app.add_subcommand("blank-check", "Check that every byte of the chip reads 0xFF"),
          Request::Command::BlankCheck},
     };
-    for (const MemoryCommand& command : chipCommands) AddChipArgument(*command.app, chip);
-    AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
+    for (const MemoryCommand& command : chipCommands)
+        if (named(command.app->get_name())) AddChipArgument(*command.app, chip);
     std::string organisationText;
-    AddOrganisationOption(*chipCommands[2].app, organisationText);
+    if (named(chipCommands[2].app->get_name())) {
+        AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
+        AddOrganisationOption(*chipCommands[2].app, organisationText);
+    }
 
     CLI::App* production = app.add_subcommand(
         "production", "Write and verify board after board, each when the box's GO button is pressed");
@@ -243,6 +262,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
          Request::Command::Write},
     };
     for (const MemoryCommand& memory : memoryCommands) {
+        if (!named(memory.app->get_name())) continue;
         AddChipArgument(*memory.app, chip);
         memory.app->add_option(
             "FILE", request.file,
@@ -262,20 +282,25 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
                          "93LC46B: supply for reading and verifying, in volts (default 3.3)")
             ->type_name("V");
     }
-    memoryCommands[1].app->add_flag("--no-verify", noVerify, "Do not read the chip back after writing");
-    memoryCommands[0].app->add_flag("--force", request.force, "Replace FILE even when it is read-only");
+    if (named("write"))
+        memoryCommands[1].app->add_flag("--no-verify", noVerify, "Do not read the chip back after writing");
+    if (named("read"))
+        memoryCommands[0].app->add_flag("--force", request.force, "Replace FILE even when it is read-only");
     std::string fillText;
-    for (const std::size_t i : {1, 2, 3})
+    for (const std::size_t i : {1, 2, 3}) {
+        if (!named(memoryCommands[i].app->get_name())) continue;
         memoryCommands[i]
             .app
             ->add_option("--fill", fillText,
                          "Intel HEX, S-record: the byte the addresses FILE does not cover take "
                          "(default: those are left as the chip holds them, and not compared)")
             ->type_name("BYTE");
+    }
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
+        SetFooter(app, Footer());
         app.exit(help, std::cout, std::cerr);
         return Parsed::DONE;
     } catch (const CLI::CallForVersion& version) {

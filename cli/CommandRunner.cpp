@@ -200,6 +200,7 @@ void CommandRunner::PrintReport() {
 }
 
 void CommandRunner::DescribeImage(const std::vector<unsigned char>& image, std::size_t covered) {
+    if (!Reporting()) return;
     actionReport.bytes = covered;
     if (covered == image.size())
         actionReport.crc32 =
@@ -207,7 +208,7 @@ void CommandRunner::DescribeImage(const std::vector<unsigned char>& image, std::
 }
 
 void CommandRunner::DescribeImage(DeviceModel& model) {
-    DescribeImage(model.FileImage(), model.CoveredBytes());
+    if (Reporting()) DescribeImage(model.FileImage(), model.CoveredBytes());
 }
 
 ExitCode CommandRunner::List() {
@@ -381,9 +382,11 @@ ExitCode CommandRunner::Erase() {
     if (!TakeProbedChip()) return EXIT_FAILED;
     DeviceModel model(*chip);
     model.AllocateImage();
-    // What the chip holds once erased.
-    const std::vector<unsigned char> erased(model.FileImage().size(), 0xFF);
-    DescribeImage(erased, erased.size());
+    if (Reporting()) {
+        // What the chip holds once erased.
+        const std::vector<unsigned char> erased(model.FileImage().size(), 0xFF);
+        DescribeImage(erased, erased.size());
+    }
     Console console(library, request.verbose, [this] { TellErasing(); });
     const ActionOutcome outcome = ChipProgrammer(model, console.session).Erase();
     const ProgrammerSession::Work& work = console.session.WorkDone();

@@ -57,9 +57,11 @@ class CommandRunner {
     // write, board after board on GO presses (ProductionLoop).
     ExitCode Production();
     // The image's size (the bytes a file covers) and, when it is whole,
-    // its CRC-32, into the report.
+    // its CRC-32, into the report; nothing when no report is printed.
     void DescribeImage(const std::vector<unsigned char>& image, std::size_t covered);
     void DescribeImage(DeviceModel& model);
+    // Whether PrintReport prints anything.
+    bool Reporting() const { return request.json || request.production; }
     // The report on standard output: a JSON line with --json, else a
     // production run's summary table.
     void PrintReport();

@@ -1,5 +1,8 @@
 #include "ChipProgrammer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "ChipSequence.h"
 #include "DeviceModel.h"
 #include "ProgrammerSession.h"
@@ -37,6 +40,25 @@ wxString ChipState(const ProgrammerSession::Work& work) {
     if (work.done == 0 && !work.changedBefore) return "the chip was not changed";
     if (work.total > 0 && work.done >= work.total) return "the chip is " + work.changed;
     return "the chip is partly " + work.changed;
+}
+
+// The first offset in [from, to) where the two images differ, `to` when none:
+// equal stretches are passed over a chunk at a time.
+std::size_t FirstDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                            std::size_t from, std::size_t to) {
+    constexpr std::size_t chunk = 4096;
+    while (from < to) {
+        const std::size_t length = std::min(chunk, to - from);
+        if (std::memcmp(a.data() + from, b.data() + from, length) != 0)
+            return static_cast<std::size_t>(
+                std::mismatch(a.begin() + static_cast<std::ptrdiff_t>(from),
+                              a.begin() + static_cast<std::ptrdiff_t>(from + length),
+                              b.begin() + static_cast<std::ptrdiff_t>(from))
+                    .first -
+                a.begin());
+        from += length;
+    }
+    return to;
 }
 
 wxString WorkCount(const ProgrammerSession::Work& work) {
@@ -147,9 +169,19 @@ ActionOutcome ChipProgrammer::Verify() {
     }
     if (!outcome.Succeeded()) return outcome;
     device.TakeUserImage();
+    const std::size_t slotWidth = static_cast<std::size_t>(device.maxWordWidth);
     for (int m = 0; m < device.GetMemoryCount(); ++m) {
         const int width = device.GetWordWidth(m);
-        for (int w = 0; w < device.GetWordCount(m); ++w) {
+        const std::size_t first = device.SlotOffset(m, 0);
+        const std::size_t end = device.SlotOffset(m, std::max(device.GetWordCount(m), 0));
+        // A word whose slot reads back as the image holds it is the same
+        // whichever of its bytes a file covered: only the slots with a
+        // differing byte are looked at, in order.
+        for (std::size_t from = first;;) {
+            const std::size_t difference = FirstDifference(device.data, device.verifyData, from, end);
+            if (difference == end) break;
+            const int w = static_cast<int>((difference - first) / slotWidth);
+            from = device.SlotOffset(m, w + 1);
             const std::size_t slot = device.SlotOffset(m, w);
             if (!device.Covers(slot, width)) continue;
             // A byte no file gave is expected as the chip holds it.

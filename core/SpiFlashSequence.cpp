@@ -125,7 +125,7 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
 
     // The whole chip is kept until the last block came, so a failure leaves the
     // image alone. Only bytes shifted in from the chip are its contents.
-    std::vector<uint32_t> answers(chipSize);
+    std::vector<uint8_t> contents(static_cast<std::size_t>(chipSize));
     std::vector<uint32_t> block(blockSize);
     ReadEnd end = ReadEnd::DONE;
     session.Progress().Begin(task, chipSize);
@@ -140,9 +140,13 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
         if (!session.CollectAnswers(requested, block.data())) {
             end = ReadEnd::NO_ANSWER;
         } else {
-            if (!std::all_of(block.begin(), block.begin() + requested, IsShiftInAnswer))
-                end = ReadEnd::NOT_DATA;
-            std::copy_n(block.begin(), requested, answers.begin() + start);
+            // Every answer must be a byte shifted in; its byte is the chip's, mirrored.
+            uint32_t notData = 0;
+            // (not zero for any answer that IsShiftInAnswer refuses).
+            for (int i = 0; i < requested; ++i) notData |= (block[i] & ~0xFFu) ^ Answer::SHIFT_BYTE_OUTIN_CODE;
+            if (notData != 0) end = ReadEnd::NOT_DATA;
+            uint8_t* bytesOfBlock = contents.data() + start;
+            for (int i = 0; i < requested; ++i) bytesOfBlock[i] = ReverseBits(static_cast<uint8_t>(block[i]));
             session.Progress().Advance(static_cast<std::size_t>(start) + static_cast<std::size_t>(requested));
         }
     }
@@ -150,10 +154,7 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
     library.QSetPins(chipSelectOff);
     if (end == ReadEnd::NO_ANSWER) session.NoteProblem("the box stopped answering");
     if (end == ReadEnd::NOT_DATA) session.NoteProblem("the answers were not the chip's data");
-    if (end == ReadEnd::DONE) {
-        bytes.resize(chipSize);
-        for (int i = 0; i < chipSize; ++i) bytes[i] = ReverseBits(static_cast<uint8_t>(answers[i]));
-    }
+    if (end == ReadEnd::DONE) bytes.swap(contents);
     return end;
 }
 
@@ -406,7 +407,10 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
               : ReadEnd::NOT_DATA;
     SwitchOffLed(session);
     const bool trusted = powered && read == ReadEnd::DONE;
-    if (trusted) {
+    if (trusted && device.maxWordWidth == 1) {
+        // Byte slots lie side by side.
+        std::copy(chip.begin(), chip.end(), target.begin() + static_cast<std::ptrdiff_t>(device.SlotOffset(0, 0)));
+    } else if (trusted) {
         for (std::size_t i = 0; i < chip.size(); ++i)
             target[device.SlotOffset(0, static_cast<int>(i))] = chip[i];
     } else if (found && read != ReadEnd::CANCELLED) {

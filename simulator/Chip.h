@@ -91,6 +91,18 @@ class Chip {
     uint8_t ReadMemory(std::size_t address) const {
         return stuckMask_.empty() ? memory_[address] : memory_[address] & ~stuckMask_[address];
     }
+    // ReadMemory of `count` bytes from `address` (none past the end), each
+    // through `map` into `out`.
+    template <typename Map>
+    void ReadMemoryRun(std::size_t address, std::size_t count, uint8_t* out, const Map& map) const {
+        const uint8_t* bytes = memory_.data() + address;
+        if (stuckMask_.empty()) {
+            for (std::size_t k = 0; k < count; ++k) out[k] = map(bytes[k]);
+            return;
+        }
+        const uint8_t* stuck = stuckMask_.data() + address;
+        for (std::size_t k = 0; k < count; ++k) out[k] = map(static_cast<uint8_t>(bytes[k] & ~stuck[k]));
+    }
     void WriteMemory(std::size_t address, uint8_t value);
     std::size_t MemorySize() const { return memory_.size(); }
 

@@ -98,16 +98,25 @@ int ChipSpiFlash::ClockBytesIn(BusLevels levels, PinMask input, Nanoseconds now,
 
     // Each byte's first sample is what Q shows; its falling edges put out the
     // rest of the byte, most significant bit first, and the last one shows
-    // the next byte's first bit, from the next address. The rising edges
-    // shift D in.
+    // the next byte's first bit, from the next address. So after the first
+    // byte every sample is a memory byte mirrored, from the address where
+    // the byte before it stood. The rising edges shift D in.
     const unsigned in = (levels.high & D) ? 0xFFu : 0u;
-    bool first = (levels.high & Q) != 0;
-    for (int i = 0; i < count; ++i) {
-        sampled[i] = static_cast<uint8_t>((reversedBytes[outByte_] & 0xFEu) | (first ? 1u : 0u));
-        outByte_ = ReadMemory(address_);
-        address_ = (address_ + 1) & AddressMask();
-        first = (outByte_ & 0x80u) != 0;
+    sampled[0] = static_cast<uint8_t>((reversedBytes[outByte_] & 0xFEu) | ((levels.high & Q) ? 1u : 0u));
+    const auto mirrored = [](uint8_t value) { return ReverseBits(value); };
+    const std::size_t size = MemorySize();
+    std::size_t address = address_;
+    for (std::size_t done = 1; done < static_cast<std::size_t>(count);) {
+        // Up to the end of the memory, where a read wraps round.
+        const std::size_t run = std::min(static_cast<std::size_t>(count) - done, size - address);
+        ReadMemoryRun(address, run, sampled + done, mirrored);
+        done += run;
+        address = (address + run) & AddressMask();
     }
+    // The last byte's falling edges have begun the one at the address after it.
+    outByte_ = ReadMemory(address);
+    address_ = (static_cast<uint32_t>(address) + 1) & AddressMask();
+    const bool first = (outByte_ & 0x80u) != 0;
     // Past the command and address a byte shifted in only counts.
     byteCount_ += count;
     // The shift register has room for four bytes: older ones have left it.

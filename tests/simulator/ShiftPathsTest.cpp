@@ -2,7 +2,8 @@
 // watches the pins. Two benches get the same random stream of pin changes, supply
 // changes, delays and shifts at every speed: one with a trace attached all the
 // time (every edge played on the pins), one with the trace attached and
-// detached at random (shortcuts wherever the chip allows them). Every sample,
+// detached at random (shortcuts wherever the chip allows them); reads start
+// anywhere, now and then just before the end of the memory. Every sample,
 // the virtual time, the bus levels, what the chip drives, its next event and
 // finally its memory must agree after every step.
 #include <gtest/gtest.h>
@@ -150,6 +151,13 @@ class ShiftPaths : public testing::TestWithParam<std::string> {
         std::vector<uint8_t> command = {OPCODES[s.Next(sizeof OPCODES)]};
         const int header = static_cast<int>(s.Chance(25) ? 4 + s.Next(300) : s.Next(6));
         for (int i = 0; i < header; ++i) command.push_back(static_cast<uint8_t>(s.Next(256)));
+        // Now and then a command and an address just before the end of the
+        // memory, where a read wraps round to the start (and its stuck bits).
+        if (command.size() >= 4 && s.Chance(20)) {
+            command.resize(4);
+            command[1] = command[2] = 0xFF;
+            command[3] = static_cast<uint8_t>(0xFF - s.Next(64));
+        }
         SendBytes(s, command);
         // Runs of shift-in, mostly as the programmer reads, among steps that
         // break them off.
@@ -168,6 +176,13 @@ class ShiftPaths : public testing::TestWithParam<std::string> {
                 Delay(s);
             } else if (s.Chance(2)) {
                 SetSpeed(s);
+            } else if (s.Chance(3)) {
+                // A clock too fast for READ leaves garbage on Q, which a slow
+                // enough run then samples first.
+                SetSpeedCode(static_cast<int>(s.Next(2)));
+                ShiftBytesIn(0, 2, 1 + static_cast<int>(s.Next(2)));
+                SetSpeedCode(s.Chance(50) ? 3 : 12);
+                ShiftBytesIn(0, 2, 1 + static_cast<int>(s.Next(20)));
             } else {
                 ShiftBytesIn(0, 2, 1 + static_cast<int>(s.Next(s.Chance(10) ? 600 : 20)));
             }
@@ -180,6 +195,10 @@ class ShiftPaths : public testing::TestWithParam<std::string> {
         static constexpr int CODES[] = {0, 1, 2, 2, 2, 3, 12, 15};
         const int code = s.Chance(80) ? CODES[s.Next(sizeof CODES / sizeof CODES[0])]
                                       : static_cast<int>(s.Next(SHIFT_PERIODS.size()));
+        SetSpeedCode(code);
+    }
+
+    void SetSpeedCode(int code) {
         Both([code](Bench& b) { return b.shifter.SetSpeed(code), 0u; }, "speed " + std::to_string(code));
     }
 
