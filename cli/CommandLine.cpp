@@ -138,11 +138,11 @@ bool TakeRegion(const std::string& offsetText, const std::string& lengthText, Re
     return message.empty();
 }
 
-
 // The footer of the help of every command, set only once help is asked for.
 void SetFooter(CLI::App& command, const std::string& footer) {
     command.footer(footer);
-    for (CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) SetFooter(*sub, footer);
+    for (CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; }))
+        SetFooter(*sub, footer);
 }
 }  // namespace
 
@@ -202,7 +202,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     };
     for (const MemoryCommand& command : chipCommands)
         if (named(command.app->get_name())) AddChipArgument(*command.app, chip);
-    if (named(chipCommands[2].app->get_name())) AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
+    if (named(chipCommands[2].app->get_name()))
+        AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
 
     CLI::App* production = app.add_subcommand(
         "production", "Write and verify board after board, each when the box's GO button is pressed");
