@@ -140,10 +140,11 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
         if (!session.CollectAnswers(requested, block.data())) {
             end = ReadEnd::NO_ANSWER;
         } else {
-            // Every answer must be a byte shifted in; its byte is the chip's, mirrored.
+            // Every answer must be a byte shifted in (notData stays zero only
+            // when IsShiftInAnswer takes them all); its byte is the chip's, mirrored.
             uint32_t notData = 0;
-            // (not zero for any answer that IsShiftInAnswer refuses).
-            for (int i = 0; i < requested; ++i) notData |= (block[i] & ~0xFFu) ^ Answer::SHIFT_BYTE_OUTIN_CODE;
+            for (int i = 0; i < requested; ++i)
+                notData |= (block[i] & ~0xFFu) ^ Answer::SHIFT_BYTE_OUTIN_CODE;
             if (notData != 0) end = ReadEnd::NOT_DATA;
             uint8_t* bytesOfBlock = contents.data() + start;
             for (int i = 0; i < requested; ++i) bytesOfBlock[i] = ReverseBits(static_cast<uint8_t>(block[i]));
@@ -409,7 +410,8 @@ bool SpiFlashSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devic
     const bool trusted = powered && read == ReadEnd::DONE;
     if (trusted && device.maxWordWidth == 1) {
         // Byte slots lie side by side.
-        std::copy(chip.begin(), chip.end(), target.begin() + static_cast<std::ptrdiff_t>(device.SlotOffset(0, 0)));
+        std::copy(chip.begin(), chip.end(),
+                  target.begin() + static_cast<std::ptrdiff_t>(device.SlotOffset(0, 0)));
     } else if (trusted) {
         for (std::size_t i = 0; i < chip.size(); ++i)
             target[device.SlotOffset(0, static_cast<int>(i))] = chip[i];
