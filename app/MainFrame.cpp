@@ -516,7 +516,7 @@ void MainFrame::OnPropertyChanged(wxPropertyGridEvent& event) {
 
 bool MainFrame::ShapesMemory(const wxPropertyGridEvent& event) const {
     return currentDevice && event.GetProperty() &&
-           currentDevice->SettingShapesMemory(event.GetProperty()->GetName().ToStdString());
+           currentDevice->Model().SettingShapesMemory(event.GetProperty()->GetName().ToStdString());
 }
 
 void MainFrame::OnSettingChanging(wxPropertyGridEvent& event) {
