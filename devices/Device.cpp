@@ -122,15 +122,12 @@ void Device::OnBitAliasChanged(wxPGProperty* property) {
         if (bitAliasProperties[i] != property) continue;
         ApplyBitAlias(static_cast<int>(i));
         RefreshBitAliases();
-        WriteEditors();
+        // The alias's bits may run on into the words after its own.
+        const int memory = bitAliasMemory[i], word = bitAliasWord[i];
+        const int lastBit = bitAliasFirstBit[i] + bitAliasBitCount[i] - 1;
+        ShowWords(memory, word, word + lastBit / (8 * GetWordWidth(memory)) + 1);
         return;
     }
-}
-
-void Device::OnEditorChanged() {
-    ReadEditors();
-    RefreshBitAliases();
-    WriteEditors();
 }
 
 void Device::TakeUserImage() {
