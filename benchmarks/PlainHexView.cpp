@@ -15,7 +15,7 @@
 #include <wx/dcclient.h>
 #include <wx/fontenum.h>
 #include <wx/frame.h>
-#include <wx/scrolwin.h>
+#include <wx/window.h>
 
 namespace {
 wxString FaceName() {
@@ -25,10 +25,10 @@ wxString FaceName() {
     return faces.empty() ? wxString() : faces[0];
 }
 
-class PlainHexView : public wxScrolledCanvas {
+class PlainHexView : public wxWindow {
   public:
     PlainHexView(wxWindow* parent, std::size_t size)
-        : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL),
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL),
           bytes(size),
           font(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, FaceName(),
                wxFONTENCODING_CP437) {
@@ -37,20 +37,27 @@ class PlainHexView : public wxScrolledCanvas {
         dc.SetFont(font);
         lineHeight = dc.GetCharHeight();
         charWidth = dc.GetCharWidth();
-        SetScrollRate(0, lineHeight);
-        SetVirtualSize(-1, static_cast<int>(Lines()) * lineHeight);
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &PlainHexView::OnPaint, this);
         Bind(wxEVT_CHAR, &PlainHexView::OnChar, this);
         Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { SetFocus(); });
         Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             // As many bytes a line as the width holds, as the memory editor does.
             bytesPerLine = std::max((GetClientSize().x / charWidth - 10) / 4, 1);
-            SetVirtualSize(-1, static_cast<int>(Lines()) * lineHeight);
+            ScrollTo(top);
             event.Skip();
         });
     }
 
   private:
+    int Shown() const { return GetClientSize().y / lineHeight + 1; }
+
+    void ScrollTo(int line) {
+        top = std::max(std::min(line, static_cast<int>(Lines()) - Shown() + 1), 0);
+        SetScrollbar(wxVERTICAL, top, Shown(), static_cast<int>(Lines()));
+        Refresh(false);
+    }
+
     std::size_t Lines() const {
         return (bytes.size() + static_cast<std::size_t>(bytesPerLine) - 1) /
                static_cast<std::size_t>(bytesPerLine);
@@ -70,7 +77,6 @@ class PlainHexView : public wxScrolledCanvas {
 
     void OnPaint(wxPaintEvent&) {
         wxPaintDC dc(this);
-        DoPrepareDC(dc);
         dc.SetFont(font);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
@@ -79,20 +85,18 @@ class PlainHexView : public wxScrolledCanvas {
             dc.SetTextForeground(*wxWHITE);
             dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
         }
-        const int top = GetViewStart().y;
-        const int shown = GetClientSize().y / lineHeight + 1;
-        for (int row = top; row < top + shown && static_cast<std::size_t>(row) < Lines(); ++row)
-            dc.DrawText(Line(static_cast<std::size_t>(row)), 2, row * lineHeight);
+        for (int row = 0; row < Shown() && static_cast<std::size_t>(top + row) < Lines(); ++row)
+            dc.DrawText(Line(static_cast<std::size_t>(top + row)), 2, row * lineHeight);
     }
 
     void OnChar(wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         const int page = std::max(GetClientSize().y / lineHeight - 1, 1);
         if (key == WXK_PAGEDOWN || key == WXK_PAGEUP) {
-            Scroll(0, GetViewStart().y + (key == WXK_PAGEDOWN ? page : -page));
+            ScrollTo(top + (key == WXK_PAGEDOWN ? page : -page));
         } else if (key == 1) {
             selecting = true;
-            Refresh();
+            Refresh(false);
         } else if (key == 3 && selecting) {
             Copy();
         } else if (key == 22) {
@@ -104,7 +108,7 @@ class PlainHexView : public wxScrolledCanvas {
                 static_cast<unsigned char>(cursor % 2 ? (byte & 0xF0) | digit : (byte & 0x0F) | digit << 4);
             cursor = std::min(cursor + 1, 2 * bytes.size() - 1);
             selecting = false;
-            Refresh();
+            Refresh(false);
         } else {
             event.Skip();
         }
@@ -141,7 +145,7 @@ class PlainHexView : public wxScrolledCanvas {
             }
         }
         wxTheClipboard->Close();
-        Refresh();
+        Refresh(false);
     }
 
     std::vector<unsigned char> bytes;
@@ -149,6 +153,7 @@ class PlainHexView : public wxScrolledCanvas {
     int lineHeight = 1;
     int charWidth = 1;
     int bytesPerLine = 16;
+    int top = 0;  // the first line shown
     std::size_t cursor = 0;
     bool selecting = false;
 };

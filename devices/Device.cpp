@@ -108,8 +108,12 @@ void Device::AddBitAlias(int memory, int word, int firstBit, int bitCount, const
 }
 
 void Device::RefreshBitAliases() {
-    for (std::size_t i = 0; i < bitAliasProperties.size(); ++i)
-        bitAliasProperties[i]->SetValueFromString(BitAliasText(i), wxPG_PROGRAMMATIC_VALUE);
+    // Only the ones that differ: setting a property redraws its grid.
+    for (std::size_t i = 0; i < bitAliasProperties.size(); ++i) {
+        const wxString text = BitAliasText(i);
+        if (bitAliasProperties[i]->GetValueAsString() != text)
+            bitAliasProperties[i]->SetValueFromString(text, wxPG_PROGRAMMATIC_VALUE);
+    }
 }
 
 void Device::ApplyBitAlias(int i) {

@@ -134,6 +134,7 @@ void HexEdit::Touch(int firstByte, int endByte) {
 }
 
 void HexEdit::UpdateView() {
+    ++viewUpdates;
     RecordChanges();
     UpdateChanged();
     UpdateCaret();

@@ -236,6 +236,8 @@ class HexEdit : public wxScrolledWindow {
     std::optional<std::vector<unsigned char>> SearchPattern() const;
     void FinishMove(bool extendSelection);
     void FinishEdit();
+    // NotifyChange, then UpdateView unless the owner's Redraw did it.
+    void NotifyChangeAndShow();
 
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -275,6 +277,7 @@ class HexEdit : public wxScrolledWindow {
     // Bytes of `recorded` that differ from `baseline`, and whether the last event said there were any.
     std::size_t changedBytes = 0;
     bool changed = false;
+    unsigned long viewUpdates = 0;
     bool typingRun = false;
     // What accessibility tools were last told of the cursor.
     wxString accessibleStatus;

@@ -153,8 +153,7 @@ void HexEdit::ApplyStep(std::size_t offset, const std::vector<unsigned char>& by
     selectionAnchor = cursor;
     selecting = false;
     EnsureCursorVisible();
-    NotifyChange();
-    UpdateView();
+    NotifyChangeAndShow();
 }
 
 void HexEdit::Undo() {

@@ -121,8 +121,14 @@ void HexEdit::FinishMove(bool extendSelection) {
 
 void HexEdit::FinishEdit() {
     if (!selecting) selectionAnchor = cursor;
+    NotifyChangeAndShow();
+}
+
+void HexEdit::NotifyChangeAndShow() {
+    // An owner that took the change has drawn the view already.
+    const unsigned long drawn = viewUpdates;
     NotifyChange();
-    UpdateView();
+    if (viewUpdates == drawn) UpdateView();
 }
 
 void HexEdit::NotifyChange() {
