@@ -111,7 +111,7 @@ void Device::RefreshBitAliases() {
     // Only the ones that differ: setting a property redraws its grid.
     for (std::size_t i = 0; i < bitAliasProperties.size(); ++i) {
         const wxString text = BitAliasText(i);
-        if (bitAliasProperties[i]->GetValueAsString() != text)
+        if (bitAliasProperties[i]->GetValue().MakeString() != text)
             bitAliasProperties[i]->SetValueFromString(text, wxPG_PROGRAMMATIC_VALUE);
     }
 }
