@@ -109,8 +109,12 @@ void Device::AddBitAlias(int memory, int word, int firstBit, int bitCount, const
 }
 
 void Device::RefreshBitAliases() {
-    for (std::size_t i = 0; i < bitAliasProperties.size(); ++i)
-        bitAliasProperties[i]->SetValueFromString(model.BitAliasText(i), wxPG_PROGRAMMATIC_VALUE);
+    // Only the ones that differ: setting a property redraws its grid.
+    for (std::size_t i = 0; i < bitAliasProperties.size(); ++i) {
+        const wxString text = model.BitAliasText(i);
+        if (bitAliasProperties[i]->GetValue().MakeString() != text)
+            bitAliasProperties[i]->SetValueFromString(text, wxPG_PROGRAMMATIC_VALUE);
+    }
 }
 
 void Device::ApplyBitAlias(int i) {
@@ -123,15 +127,12 @@ void Device::OnBitAliasChanged(wxPGProperty* property) {
         if (bitAliasProperties[i] != property) continue;
         ApplyBitAlias(static_cast<int>(i));
         RefreshBitAliases();
-        WriteEditors();
+        // The alias's bits may run on into the words after its own.
+        const int memory = model.bitAliasMemory[i], word = model.bitAliasWord[i];
+        const int lastBit = model.bitAliasFirstBit[i] + model.bitAliasBitCount[i] - 1;
+        ShowWords(memory, word, word + lastBit / (8 * model.GetWordWidth(memory)) + 1);
         return;
     }
-}
-
-void Device::OnEditorChanged() {
-    ReadEditors();
-    RefreshBitAliases();
-    WriteEditors();
 }
 
 void Device::TakeUserImage() {

@@ -73,6 +73,8 @@ class Device : public wxObject {
 
     void ReadEditors();
     void WriteEditors();
+    // Words [firstWord, endWord) of the model into their editor, which shows them.
+    void ShowWords(int memory, int firstWord, int endWord);
     void RefreshBitAliases();
     void ApplyBitAlias(int i);
     void OnBitAliasChanged(wxPGProperty* property);

@@ -99,6 +99,31 @@ void WritePlacement(wxFileConfig* config, const wxString& prefix, ToolChildFrame
     config->Write(prefix + "Visible", window->IsShown());
 }
 
+// Words [firstWord, endWord) of memory m between the model's slots (least
+// significant byte first, the slot's unused bytes zero) and the editor (most
+// significant byte first).
+void ReadEditorWords(DeviceModel& model, const MemoryWindow& window, int m, int firstWord, int endWord) {
+    const int width = window.wordWidth;
+    const std::size_t slotWidth = static_cast<std::size_t>(model.maxWordWidth);
+    const std::vector<unsigned char>& buffer = window.hexEdit->buffer;
+    for (int w = firstWord; w < endWord; ++w) {
+        const unsigned char* editor = &buffer[static_cast<std::size_t>(w) * width];
+        unsigned char* slot = &model.data[model.SlotOffset(m, w)];
+        for (int k = 0; k < width; ++k) slot[width - 1 - k] = editor[k];
+        std::fill(slot + width, slot + slotWidth, 0);
+    }
+}
+
+void WriteEditorWords(const DeviceModel& model, MemoryWindow& window, int m, int firstWord, int endWord) {
+    const int width = window.wordWidth;
+    std::vector<unsigned char>& buffer = window.hexEdit->buffer;
+    for (int w = firstWord; w < endWord; ++w) {
+        const unsigned char* slot = &model.data[model.SlotOffset(m, w)];
+        unsigned char* editor = &buffer[static_cast<std::size_t>(w) * width];
+        for (int k = 0; k < width; ++k) editor[k] = slot[width - 1 - k];
+    }
+}
+
 void RemoveWindowItem(wxMenu* menu, int id) {
     if (menu->FindItem(id)) menu->Destroy(id);
 }
@@ -395,31 +420,41 @@ void Device::SaveLog(const wxString& path) {
 }
 
 void Device::ReadEditors() {
-    std::vector<unsigned char> word(static_cast<std::size_t>(model.maxWordWidth));
-    for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
-        const MemoryWindow* window = memoryWindows[m];
-        const int width = window->wordWidth;
-        for (int w = 0; w < model.GetWordCount(static_cast<int>(m)); ++w) {
-            const unsigned char* editor = &window->hexEdit->buffer[static_cast<std::size_t>(w) * width];
-            std::fill(word.begin(), word.end(), 0);
-            for (int k = 0; k < width; ++k) word[static_cast<std::size_t>(width - 1 - k)] = editor[k];
-            std::copy(
-                word.begin(), word.end(),
-                model.data.begin() + static_cast<std::ptrdiff_t>(model.SlotOffset(static_cast<int>(m), w)));
-        }
-    }
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m)
+        ReadEditorWords(model, *memoryWindows[m], static_cast<int>(m), 0, model.GetWordCount(static_cast<int>(m)));
 }
 
 void Device::WriteEditors() {
     for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
-        MemoryWindow* window = memoryWindows[m];
-        const int width = window->wordWidth;
-        for (int w = 0; w < model.GetWordCount(static_cast<int>(m)); ++w) {
-            const unsigned char* slot = &model.data[model.SlotOffset(static_cast<int>(m), w)];
-            unsigned char* editor = &window->hexEdit->buffer[static_cast<std::size_t>(w) * width];
-            for (int k = 0; k < width; ++k) editor[k] = slot[width - 1 - k];
-        }
-        window->hexEdit->Redraw();
+        WriteEditorWords(model, *memoryWindows[m], static_cast<int>(m), 0, model.GetWordCount(static_cast<int>(m)));
+        memoryWindows[m]->hexEdit->Redraw();
+    }
+}
+
+void Device::ShowWords(int memory, int firstWord, int endWord) {
+    if (memory < 0 || static_cast<std::size_t>(memory) >= memoryWindows.size()) return;
+    MemoryWindow& window = *memoryWindows[static_cast<std::size_t>(memory)];
+    WriteEditorWords(model, window, memory, firstWord, endWord);
+    window.hexEdit->Redraw(firstWord * window.wordWidth, endWord * window.wordWidth);
+}
+
+// Only the words the user changed go to the model and back, so a key costs
+// the same in any size of memory.
+void Device::OnEditorChanged() {
+    std::vector<HexEdit::ByteRange> words(memoryWindows.size());
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
+        const HexEdit::ByteRange bytes = memoryWindows[m]->hexEdit->TakeUserChange();
+        if (bytes.Empty()) continue;
+        const int width = memoryWindows[m]->wordWidth;
+        words[m] = HexEdit::ByteRange{bytes.begin / width, (bytes.end + width - 1) / width};
+        ReadEditorWords(model, *memoryWindows[m], static_cast<int>(m), words[m].begin, words[m].end);
+    }
+    RefreshBitAliases();
+    for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
+        if (words[m].Empty()) continue;
+        MemoryWindow& window = *memoryWindows[m];
+        WriteEditorWords(model, window, static_cast<int>(m), words[m].begin, words[m].end);
+        window.hexEdit->Redraw(words[m].begin * window.wordWidth, words[m].end * window.wordWidth);
     }
 }
 

@@ -27,6 +27,11 @@ class EditHistory {
     // of typing is one step): the step then spans both ranges and undoes to
     // what was there before it.
     bool ExtendLast(const std::vector<unsigned char>& old, const std::vector<unsigned char>& now);
+    // The same two, looking only at bytes [from, to) of `old` and `now`: the
+    // caller knows that no byte outside them differs.
+    bool RecordDifference(const unsigned char* old, const unsigned char* now, std::size_t from,
+                          std::size_t to);
+    bool ExtendLast(const unsigned char* old, const unsigned char* now, std::size_t from, std::size_t to);
 
     bool CanUndo() const { return next > 0; }
     bool CanRedo() const { return next < steps.size(); }
@@ -38,9 +43,9 @@ class EditHistory {
 
   private:
     void Trim();
-    // The differing bytes' range [begin, end); false when there are none.
-    static bool DifferenceRange(const std::vector<unsigned char>& old, const std::vector<unsigned char>& now,
-                                std::size_t& begin, std::size_t& end);
+    // The differing bytes' range [begin, end) inside [from, to); false when there are none.
+    static bool DifferenceRange(const unsigned char* old, const unsigned char* now, std::size_t from,
+                                std::size_t to, std::size_t& begin, std::size_t& end);
 
     std::deque<Step> steps;
     std::size_t next = 0;  // steps before it are done, from it on undone

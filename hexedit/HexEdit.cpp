@@ -84,7 +84,7 @@ void HexEdit::UpdateLayout() {
     while (topWord > maxTopWord) topWord -= wordsPerLine;
     if (topWord < 0) topWord = 0;
     CreateBackBuffer();
-    Redraw();
+    UpdateView();
 }
 
 void HexEdit::OnSize(wxSizeEvent&) {
@@ -106,7 +106,7 @@ void HexEdit::OnScroll(wxScrollWinEvent& event) {
     if (topWord > maxTopWord) topWord = maxTopWord;
     if (topWord < 0) topWord = 0;
     Scroll(0, topWord / wordsPerLine);
-    Redraw();
+    UpdateView();
 }
 
 void HexEdit::CreateBackBuffer() {
@@ -117,6 +117,24 @@ void HexEdit::CreateBackBuffer() {
 }
 
 void HexEdit::Redraw() {
+    Touch(0, byteCount);
+    UpdateView();
+}
+
+void HexEdit::Redraw(int firstByte, int endByte) {
+    Touch(firstByte, endByte);
+    UpdateView();
+}
+
+void HexEdit::Touch(int firstByte, int endByte) {
+    firstByte = std::max(firstByte, 0);
+    endByte = std::min(endByte, byteCount);
+    if (firstByte >= endByte) return;
+    pending.Add(firstByte, endByte);
+}
+
+void HexEdit::UpdateView() {
+    ++viewUpdates;
     RecordChanges();
     UpdateChanged();
     UpdateCaret();
@@ -143,7 +161,7 @@ wxBitmap HexEdit::Picture() const {
     return copy;
 }
 
-// The back buffer is drawn whenever what the view shows changes (Redraw), so a
+// The back buffer is drawn whenever what the view shows changes (UpdateView), so a
 // paint only copies the parts the toolkit asks for: a scroll bar fading over
 // the view or a blinking caret costs a small copy, not a new drawing.
 void HexEdit::OnPaint(wxPaintEvent&) {
@@ -156,7 +174,7 @@ void HexEdit::OnPaint(wxPaintEvent&) {
 }
 
 void HexEdit::OnSysColourChanged(wxSysColourChangedEvent& event) {
-    Redraw();
+    UpdateView();
     event.Skip();
 }
 
@@ -165,7 +183,7 @@ void HexEdit::OnFocus(wxFocusEvent& event) {
     focused = event.GetEventType() == wxEVT_SET_FOCUS;
     // Typing after the keyboard was elsewhere is a new run.
     EndTypingRun();
-    Redraw();
+    UpdateView();
 }
 
 void HexEdit::UpdateCaret() {

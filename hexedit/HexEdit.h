@@ -2,8 +2,9 @@
 // hexadecimal and character columns under a header line, edited in place.
 //
 // The owner reads and writes `buffer` directly (word after word, most
-// significant byte first) and calls Redraw. The buffer never changes size:
-// typing, deleting and pasting overwrite bytes; nothing is inserted.
+// significant byte first) and calls Redraw, naming the bytes it wrote when it
+// wrote only some. The buffer never changes size: typing, deleting and
+// pasting overwrite bytes; nothing is inserted.
 //
 // Positions are counted in nibbles: byte index x 2 for the high digit, + 1
 // for the low digit. In the character area only the byte matters.
@@ -15,13 +16,16 @@
 // focus; a right click opens its menu of commands.
 //
 // Every change of the buffer, the user's or the owner's, becomes one step of
-// the undo history when the editor is next drawn (Redraw). Bytes that differ
+// the undo history when the editor is next drawn (Redraw). Only the bytes
+// written since are looked at, so a key costs what it changed and what the
+// view shows, whatever the size of the memory. Bytes that differ
 // from the contents last marked unchanged (MarkUnchanged) are drawn in another
 // colour; the editor sends EVT_HEX_EDIT_CHANGES when it comes to have such
 // bytes or no longer has any.
 #ifndef BEXIL_HEX_EDIT_H
 #define BEXIL_HEX_EDIT_H
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,9 +72,27 @@ class HexEdit : public wxScrolledWindow {
     HexEdit(wxWindow* parent, int wordCount, int wordWidth);
     ~HexEdit() override;
 
-    // Brings the caret up to date, draws the whole visible view again from
-    // `buffer` and has it painted.
+    // A range of bytes [begin, end).
+    struct ByteRange {
+        int begin = 0;
+        int end = 0;
+        bool Empty() const { return begin >= end; }
+        void Add(int first, int last) {
+            if (Empty()) {
+                begin = first;
+                end = last;
+            } else {
+                begin = std::min(begin, first);
+                end = std::max(end, last);
+            }
+        }
+    };
+
+    // After the owner wrote any bytes of `buffer`: brings the caret up to
+    // date, draws the whole visible view again from `buffer` and has it painted.
     void Redraw();
+    // The same after the owner wrote only bytes [firstByte, endByte).
+    void Redraw(int firstByte, int endByte);
 
     // The control redraws from its own first visible word; it never moves pixels.
     void ScrollWindow(int, int, const wxRect* = nullptr) override {}
@@ -83,6 +105,8 @@ class HexEdit : public wxScrolledWindow {
     // Puts the selected bytes on the clipboard in the text form of the active area.
     void CopySelection();
     void NotifyChange();
+    // The bytes the user changed since the last call (the change callback asks).
+    ByteRange TakeUserChange();
     // Sets the active area and the cursor from a point in client pixels.
     void PositionToCursor(int x, int y);
     // Scrolls so that the cursor's line is on screen (without repainting).
@@ -127,7 +151,7 @@ class HexEdit : public wxScrolledWindow {
 
     // Changes since the contents last marked unchanged.
     void MarkUnchanged();
-    bool HasChanges() const { return changed; }
+    bool HasChanges() const { return changedBytes > 0; }
     bool ByteChanged(int p) const {
         return buffer[static_cast<std::size_t>(p)] != baseline[static_cast<std::size_t>(p)];
     }
@@ -173,6 +197,10 @@ class HexEdit : public wxScrolledWindow {
 
     // Display (HexEdit.cpp, HexEditRender.cpp).
     void UpdateLayout();
+    // Draws the view; the bytes written since the last time become history.
+    void UpdateView();
+    // Bytes [firstByte, endByte) of `buffer` were written.
+    void Touch(int firstByte, int endByte);
     void CreateBackBuffer();
     void Render();
     void RenderDataLine(wxDC& dc, int row, int firstWord);
@@ -189,7 +217,10 @@ class HexEdit : public wxScrolledWindow {
     // Editing (HexEditEditing.cpp, HexEditNavigation.cpp).
     void EnterHexDigits(const wxString& text, bool backward);
     void EnterCharacters(const wxString& text, bool backward);
-    bool StartsEscape(int first, int last) const;
+    // Writes the bytes at the cursor (moving it) or repeats them over the selection.
+    void EnterBytes(const std::vector<unsigned char>& bytes);
+    // The user wrote bytes [firstByte, endByte).
+    void UserWrote(int firstByte, int endByte);
     // The buffer's changes since the last call become one undo step, which
     // ends a run of typing.
     void RecordChanges();
@@ -197,12 +228,16 @@ class HexEdit : public wxScrolledWindow {
     // means or another command runs, is one step.
     void RecordTyping();
     void EndTypingRun();
+    // Keeps changedBytes right when bytes [firstByte, endByte) of `recorded` become `now`.
+    void CountChanges(int firstByte, int endByte, const unsigned char* now);
     void ApplyStep(std::size_t offset, const std::vector<unsigned char>& bytes);
     void UpdateChanged();
     void ReportFind(const wxString& result, bool failed);
     std::optional<std::vector<unsigned char>> SearchPattern() const;
     void FinishMove(bool extendSelection);
     void FinishEdit();
+    // NotifyChange, then UpdateView unless the owner's Redraw did it.
+    void NotifyChangeAndShow();
 
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -236,7 +271,13 @@ class HexEdit : public wxScrolledWindow {
     // The buffer as the history knows it, and as it was last marked unchanged.
     std::vector<unsigned char> recorded;
     std::vector<unsigned char> baseline;
+    // Where `buffer` may differ from `recorded`; the user's writes not yet taken by the owner.
+    ByteRange pending;
+    ByteRange userChange;
+    // Bytes of `recorded` that differ from `baseline`, and whether the last event said there were any.
+    std::size_t changedBytes = 0;
     bool changed = false;
+    unsigned long viewUpdates = 0;
     bool typingRun = false;
     // What accessibility tools were last told of the cursor.
     wxString accessibleStatus;

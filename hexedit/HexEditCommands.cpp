@@ -105,20 +105,37 @@ void HexEdit::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void HexEdit::RecordChanges() {
-    if (buffer == recorded) return;
-    history.RecordDifference(recorded, buffer);
-    recorded = buffer;
-    typingRun = false;
+    if (pending.Empty()) return;
+    const ByteRange range = pending;
+    pending = ByteRange();
+    CountChanges(range.begin, range.end, buffer.data() + range.begin);
+    if (history.RecordDifference(recorded.data(), buffer.data(), static_cast<std::size_t>(range.begin),
+                                 static_cast<std::size_t>(range.end))) {
+        std::copy(buffer.begin() + range.begin, buffer.begin() + range.end, recorded.begin() + range.begin);
+        typingRun = false;
+    }
 }
 
 void HexEdit::RecordTyping() {
-    if (buffer == recorded) return;
-    if (typingRun)
-        history.ExtendLast(recorded, buffer);
-    else
-        history.RecordDifference(recorded, buffer);
-    recorded = buffer;
+    if (pending.Empty()) return;
+    const ByteRange range = pending;
+    pending = ByteRange();
+    CountChanges(range.begin, range.end, buffer.data() + range.begin);
+    const auto from = static_cast<std::size_t>(range.begin), to = static_cast<std::size_t>(range.end);
+    const bool step = typingRun ? history.ExtendLast(recorded.data(), buffer.data(), from, to)
+                                : history.RecordDifference(recorded.data(), buffer.data(), from, to);
+    if (!step) return;
+    std::copy(buffer.begin() + range.begin, buffer.begin() + range.end, recorded.begin() + range.begin);
     typingRun = true;
+}
+
+void HexEdit::CountChanges(int firstByte, int endByte, const unsigned char* now) {
+    for (int p = firstByte; p < endByte; ++p) {
+        const auto at = static_cast<std::size_t>(p);
+        const unsigned char base = baseline[at];
+        changedBytes -= recorded[at] != base ? 1 : 0;
+        changedBytes += now[p - firstByte] != base ? 1 : 0;
+    }
 }
 
 void HexEdit::EndTypingRun() {
@@ -127,14 +144,16 @@ void HexEdit::EndTypingRun() {
 }
 
 void HexEdit::ApplyStep(std::size_t offset, const std::vector<unsigned char>& bytes) {
+    const auto first = static_cast<int>(offset), end = first + static_cast<int>(bytes.size());
+    CountChanges(first, end, bytes.data());
     std::copy(bytes.begin(), bytes.end(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
     std::copy(bytes.begin(), bytes.end(), recorded.begin() + static_cast<std::ptrdiff_t>(offset));
-    cursor = 2 * static_cast<int>(offset);
+    userChange.Add(first, end);
+    cursor = 2 * first;
     selectionAnchor = cursor;
     selecting = false;
     EnsureCursorVisible();
-    NotifyChange();
-    Redraw();
+    NotifyChangeAndShow();
 }
 
 void HexEdit::Undo() {
@@ -148,12 +167,17 @@ void HexEdit::Redo() {
 }
 
 void HexEdit::MarkUnchanged() {
+    // The owner may have written any bytes; it marks them unchanged after a
+    // read, an open, a write or a save, each a whole memory anyway.
+    Touch(0, byteCount);
+    RecordChanges();
     baseline = buffer;
-    Redraw();
+    changedBytes = 0;
+    UpdateView();
 }
 
 void HexEdit::UpdateChanged() {
-    const bool now = buffer != baseline;
+    const bool now = changedBytes > 0;
     if (now == changed) return;
     changed = now;
     wxCommandEvent event(EVT_HEX_EDIT_CHANGES, GetId());
@@ -163,9 +187,9 @@ void HexEdit::UpdateChanged() {
 }
 
 void HexEdit::CopyBytes(int first, int last, bool hexadecimal) {
-    const wxString text = FormatCopyText(first, last, hexadecimal);
     if (!wxTheClipboard->Open()) return;
-    OwnClipboardText::Put(text);
+    OwnClipboardText::Put(std::vector<unsigned char>(buffer.begin() + first, buffer.begin() + last + 1),
+                          hexadecimal, CopyLayout{bytesPerLine, wordWidth});
     wxTheClipboard->Close();
 }
 
@@ -246,7 +270,7 @@ void HexEdit::SelectBytes(int first, int last) {
     selectionAnchor = 2 * first;
     selectionEnd = 2 * last + 1;
     selecting = true;
-    Redraw();
+    UpdateView();
 }
 
 wxString HexEdit::StatusText() const {

@@ -2,7 +2,10 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <algorithm>
+
 #include "ByteText.h"
+#include "CopyText.h"
 #include "HexEdit.h"
 #include "OwnClipboardText.h"
 
@@ -80,7 +83,7 @@ void HexEdit::OnChar(wxKeyEvent& event) {
         FinishEdit();
     } else if (key == WXK_TAB && !ctrl && !alt) {
         hexColumn = !hexColumn;
-        Redraw();
+        UpdateView();
     } else if (key == 3 && !shift && !alt) {  // Ctrl+C
         CopySelection();
     } else if (key == 22 && !shift && !alt) {  // Ctrl+V
@@ -113,17 +116,37 @@ void HexEdit::FinishMove(bool extendSelection) {
         selectionAnchor = cursor;
         selecting = false;
     }
-    Redraw();
+    UpdateView();
 }
 
 void HexEdit::FinishEdit() {
     if (!selecting) selectionAnchor = cursor;
+    NotifyChangeAndShow();
+}
+
+void HexEdit::NotifyChangeAndShow() {
+    // An owner that took the change has drawn the view already.
+    const unsigned long drawn = viewUpdates;
     NotifyChange();
-    Redraw();
+    if (viewUpdates == drawn) UpdateView();
 }
 
 void HexEdit::NotifyChange() {
-    if (notifyChange && changeCallback) changeCallback(changeContext);
+    if (notifyChange && changeCallback)
+        changeCallback(changeContext);
+    else
+        userChange = ByteRange();
+}
+
+HexEdit::ByteRange HexEdit::TakeUserChange() {
+    const ByteRange taken = userChange;
+    userChange = ByteRange();
+    return taken;
+}
+
+void HexEdit::UserWrote(int firstByte, int endByte) {
+    Touch(firstByte, endByte);
+    userChange.Add(std::max(firstByte, 0), std::min(endByte, byteCount));
 }
 
 void HexEdit::SelectAll() {
@@ -131,7 +154,7 @@ void HexEdit::SelectAll() {
     MoveDataEnd();
     selectionEnd = cursor;
     selecting = true;
-    Redraw();
+    UpdateView();
 }
 
 void HexEdit::EnterText(const wxString& text, bool backward) {
@@ -159,11 +182,13 @@ void HexEdit::EnterHexDigits(const wxString& text, bool backward) {
             const int high = take();
             buffer[static_cast<std::size_t>(lo + k)] = static_cast<unsigned char>(high * 16 + take());
         }
+        UserWrote(lo, hi + 1);
         return;
     }
     // The view follows the cursor's first step and its last: the same view as
     // following every step, without scrolling once per digit of a long paste.
     bool moved = false;
+    const int start = cursor / 2;
     for (int digit : digits) {
         unsigned char& byte = buffer[static_cast<std::size_t>(cursor / 2)];
         if (cursor % 2 == 0)
@@ -180,6 +205,7 @@ void HexEdit::EnterHexDigits(const wxString& text, bool backward) {
         if (!moved) EnsureCursorVisible();
         moved = true;
     }
+    UserWrote(std::min(start, cursor / 2), std::max(start, cursor / 2) + 1);
     if (moved) EnsureCursorVisible();
 }
 
@@ -193,9 +219,11 @@ void HexEdit::EnterCharacters(const wxString& text, bool backward) {
             buffer[static_cast<std::size_t>(lo + k)] = bytes[next];
             if (++next == bytes.size()) next = 0;
         }
+        UserWrote(lo, hi + 1);
         return;
     }
     bool moved = false;  // as for the digits: the view follows the first step and the last
+    const int start = cursor / 2;
     for (unsigned char byte : bytes) {
         buffer[static_cast<std::size_t>(cursor / 2)] = byte;
         if (backward) {
@@ -208,7 +236,36 @@ void HexEdit::EnterCharacters(const wxString& text, bool backward) {
         if (!moved) EnsureCursorVisible();
         moved = true;
     }
+    UserWrote(std::min(start, cursor / 2), std::max(start, cursor / 2) + 1);
     if (moved) EnsureCursorVisible();
+}
+
+// What EnterText does with the text of these bytes in the area's form, without the text.
+void HexEdit::EnterBytes(const std::vector<unsigned char>& bytes) {
+    if (byteCount == 0 || bytes.empty()) return;
+    if (selecting) {
+        const int lo = SelectionLow(), hi = SelectionHigh();
+        std::size_t next = 0;
+        for (int p = lo; p <= hi; ++p) {
+            buffer[static_cast<std::size_t>(p)] = bytes[next];
+            if (++next == bytes.size()) next = 0;
+        }
+        UserWrote(lo, hi + 1);
+        return;
+    }
+    const int start = cursor / 2;
+    const int count = static_cast<int>(std::min(bytes.size(), static_cast<std::size_t>(byteCount - start)));
+    std::copy(bytes.begin(), bytes.begin() + count, buffer.begin() + start);
+    UserWrote(start, start + count);
+    const int steps = 2 * static_cast<int>(std::min(bytes.size(), static_cast<std::size_t>(byteCount)));
+    const int end = hexColumn ? LastNibble() : 2 * byteCount - 2;
+    const int first = std::min(cursor + (hexColumn ? 1 : 2), end);
+    const int last = static_cast<int>(std::min<long long>(static_cast<long long>(cursor) + steps, end));
+    if (last == cursor) return;
+    cursor = first;
+    EnsureCursorVisible();
+    cursor = last;
+    EnsureCursorVisible();
 }
 
 void HexEdit::PasteText(const wxString& text) {
@@ -231,7 +288,15 @@ void HexEdit::Paste() {
     if (wxTheClipboard->IsSupported(wxDF_TEXT) || wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
         wxTextDataObject received;
         if (const OwnClipboardText* own = OwnClipboardText::Current()) {
-            PasteText(own->Text());
+            // The bytes themselves when their text would give them back: in
+            // the area it was copied from, and in the hexadecimal one from a
+            // whole byte on.
+            if (own->Hexadecimal() == hexColumn && (selecting || !hexColumn || cursor % 2 == 0)) {
+                EnterBytes(own->Bytes());
+                NotifyChange();
+            } else {
+                PasteText(own->Text());
+            }
             pasted = true;
         } else if (wxTheClipboard->GetData(received)) {
             PasteText(received.GetText());
@@ -240,64 +305,12 @@ void HexEdit::Paste() {
         if (pasted && !selecting) selectionAnchor = cursor;
     }
     wxTheClipboard->Close();
-    if (pasted) Redraw();
-}
-
-// Whether the bytes from `first` read as "x" and two hexadecimal digits, so that a
-// backslash in front of them would paste back as one escaped byte.
-bool HexEdit::StartsEscape(int first, int last) const {
-    if (last - first < 2) return false;
-    // As code points: a byte above 0x7F must not pass through the locale's character conversion.
-    const auto at = [&](int p) { return wxUniChar(static_cast<int>(buffer[static_cast<std::size_t>(p)])); };
-    return at(first) == 'x' && IsHexDigit(at(first + 1)) && IsHexDigit(at(first + 2));
+    if (pasted) UpdateView();
 }
 
 wxString HexEdit::FormatCopyText(int first, int last, bool hexadecimal) const {
-    static const char digits[] = "0123456789ABCDEF";
-    const auto escaped = [&](int p) {
-        const unsigned char byte = buffer[static_cast<std::size_t>(p)];
-        return byte < 0x20 || byte > 0x7E || (byte == '\\' && StartsEscape(p + 1, last));
-    };
-    const std::size_t count = static_cast<std::size_t>(last - first + 1);
-    std::size_t length = hexadecimal ? 3 * count - 1 : count;
-    if (!hexadecimal)
-        for (int p = first; p <= last; ++p) length += escaped(p) ? 3 : 0;
-
-    // Written in place: the text of a whole memory is megabytes long.
-    wxString text;
-    {
-        wxStringBufferLength place(text, length);
-        wxChar* out = place;
-        int lineLeft = bytesPerLine, wordLeft = wordWidth;
-        for (int p = first; p <= last; ++p) {
-            const unsigned char byte = buffer[static_cast<std::size_t>(p)];
-            if (!hexadecimal) {
-                if (escaped(p)) {
-                    *out++ = '\\';
-                    *out++ = 'x';
-                    *out++ = digits[byte >> 4];
-                    *out++ = digits[byte & 0x0F];
-                } else {
-                    *out++ = byte;
-                }
-                continue;
-            }
-            *out++ = digits[byte >> 4];
-            *out++ = digits[byte & 0x0F];
-            if (p == last) break;
-            // Counted down rather than divided: this runs once per byte.
-            if (--lineLeft == 0) {
-                *out++ = '\n';
-                lineLeft = bytesPerLine;
-                wordLeft = wordWidth;
-            } else if (--wordLeft == 0) {
-                *out++ = ' ';
-                wordLeft = wordWidth;
-            }
-        }
-        place.SetLength(static_cast<std::size_t>(out - static_cast<wxChar*>(place)));
-    }
-    return text;
+    return ::FormatCopyText(buffer.data() + first, static_cast<std::size_t>(last - first + 1), hexadecimal,
+                            CopyLayout{bytesPerLine, wordWidth});
 }
 
 void HexEdit::CopySelection() {

@@ -99,7 +99,7 @@ void HexEdit::OnLeftDown(wxMouseEvent& event) {
         selectionAnchor = cursor;
         selecting = false;
     }
-    Redraw();
+    UpdateView();
 }
 
 void HexEdit::OnMotion(wxMouseEvent& event) {
@@ -108,5 +108,5 @@ void HexEdit::OnMotion(wxMouseEvent& event) {
     EnsureCursorVisible();
     selectionEnd = cursor;
     selecting = selectionAnchor != cursor;
-    Redraw();
+    UpdateView();
 }

@@ -47,7 +47,7 @@ wxString HexEdit::FormatHeader(int perLine) const {
 }
 
 wxString HexEdit::FormatAddress(int word) const {
-    return wxString::Format(wxString::Format("%%0%dx:", addressDigits), word);
+    return wxString::Format("%0*x:", addressDigits, word);
 }
 
 wxString HexEdit::FormatHexPiece(int firstWord, int perLine) const {
@@ -102,21 +102,23 @@ void HexEdit::Render() {
         dc.DrawText(FormatAddress(word), 0, lines * charHeight);
     }
 
-    const wxString band = wxString(' ', HexWidth()) + " | " + wxString(' ', bytesPerLine);
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    // Every other line on a stripe, as wide as the text it lies under.
+    const int bandWidth = dc.GetTextExtent(wxString(' ', HexWidth() + 3 + bytesPerLine)).x;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kStripe));
     for (int i = 1; i < lines; ++i) {
         const int word = topWord + (i - 1) * wordsPerLine;
-        dc.SetTextBackground(word / wordsPerLine % 2 == 0 ? kStripe : window);
-        dc.DrawText(band, (addressDigits + 1) * charWidth, i * charHeight);
+        if (word / wordsPerLine % 2 == 0)
+            dc.DrawRectangle((addressDigits + 1) * charWidth, i * charHeight, bandWidth, charHeight);
     }
 
     for (int i = 1; i < lines; ++i) RenderDataLine(dc, i, topWord + (i - 1) * wordsPerLine);
     RenderCursorBoxes(dc);
 }
 
-// A line wholly inside the selection, or wholly outside it without changed
-// bytes, takes two text calls; a line with a selection edge or a changed byte,
-// and the last incomplete line, go byte by byte.
+// A line wholly outside the selection without changed bytes takes one text
+// call, one wholly inside it two; a line with a selection edge or a changed
+// byte, and the last incomplete line, go byte by byte.
 void HexEdit::RenderDataLine(wxDC& dc, int row, int firstWord) {
     const int y = row * charHeight;
     const int first = firstWord * wordWidth;
@@ -129,15 +131,28 @@ void HexEdit::RenderDataLine(wxDC& dc, int row, int firstWord) {
     const int end = std::min(last + 1, byteCount);
     const bool unchanged = std::equal(buffer.begin() + first, buffer.begin() + end, baseline.begin() + first);
 
-    if (complete && (whole || (apart && unchanged))) {
-        if (whole)
-            UseHighlight(dc);
-        else
-            UsePlain(dc);
-        dc.DrawText(FormatHexPiece(firstWord, wordsPerLine), (addressDigits + 2) * charWidth, y);
-        dc.DrawText(FormatCharacterPiece(firstWord, wordsPerLine), characterColumn * charWidth, y);
+    // A plain line is one text call, the parting bar included.
+    if (complete && apart && unchanged) {
+        UsePlain(dc);
+        dc.DrawText(
+            FormatHexPiece(firstWord, wordsPerLine) + " | " + FormatCharacterPiece(firstWord, wordsPerLine),
+            (addressDigits + 2) * charWidth, y);
         return;
     }
+    if (complete && whole) {
+        // Highlighted in one call; the parting bar then drawn over on the line's own background.
+        UseHighlight(dc);
+        dc.DrawText(
+            FormatHexPiece(firstWord, wordsPerLine) + " | " + FormatCharacterPiece(firstWord, wordsPerLine),
+            (addressDigits + 2) * charWidth, y);
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+        dc.SetTextBackground(
+            firstWord / wordsPerLine % 2 == 0 ? kStripe : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        dc.DrawText(" | ", (characterColumn - 3) * charWidth, y);
+        return;
+    }
+    UsePlain(dc);
+    dc.DrawText("|", (characterColumn - 2) * charWidth, y);
 
     for (int k = 0; k < wordsPerLine && firstWord + k < wordCount; ++k) {
         for (int b = 0; b < wordWidth; ++b) {

@@ -1,12 +1,15 @@
 #include "OwnClipboardText.h"
 
+#include <utility>
+
 #include <wx/clipbrd.h>
 
 namespace {
 const OwnClipboardText* current = nullptr;
 }
 
-OwnClipboardText::OwnClipboardText(const wxString& copied) : text(copied) {
+OwnClipboardText::OwnClipboardText(std::vector<unsigned char> copied, bool hexadecimal_, CopyLayout layout_)
+    : bytes(std::move(copied)), hexadecimal(hexadecimal_), layout(layout_) {
     current = this;
 }
 
@@ -14,9 +17,10 @@ OwnClipboardText::~OwnClipboardText() {
     if (current == this) current = nullptr;
 }
 
-void OwnClipboardText::Put(const wxString& text) {
+void OwnClipboardText::Put(std::vector<unsigned char> copied, bool hexadecimal, CopyLayout layout) {
     // A clipboard that refused us would otherwise keep the object and make it look current.
-    if (!wxTheClipboard->SetData(new OwnClipboardText(text))) wxTheClipboard->Clear();
+    if (!wxTheClipboard->SetData(new OwnClipboardText(std::move(copied), hexadecimal, layout)))
+        wxTheClipboard->Clear();
 }
 
 const OwnClipboardText* OwnClipboardText::Current() {
@@ -26,4 +30,16 @@ const OwnClipboardText* OwnClipboardText::Current() {
     // Elsewhere the toolkit may keep the object after losing the clipboard.
     return nullptr;
 #endif
+}
+
+wxString OwnClipboardText::Text() const {
+    if (replaced) return replacement;
+    return FormatCopyText(bytes.data(), bytes.size(), hexadecimal, layout);
+}
+
+void OwnClipboardText::SetText(const wxString& text) {
+    replaced = true;
+    replacement = text;
+    std::vector<unsigned char>().swap(bytes);
+    if (current == this) current = nullptr;  // no longer bytes of ours
 }

@@ -207,3 +207,46 @@ TEST_F(HexEditClipboard, APasteAfterAnotherProgramCopiedTakesThatProgramsText) {
     EXPECT_EQ(Bytes(12, 3), (std::vector<unsigned char>{0x11, 0x22, 0x00}));
     EXPECT_EQ(ClipboardText(), "11 22");
 }
+
+// The editor's own copy pastes as its text would, in either area and from any
+// digit: the bytes themselves where the text gives them back, the text elsewhere.
+TEST_F(HexEditClipboard, AnOwnCopyPastesAsItsTextWouldInEitherArea) {
+    const struct {
+        const char* what;
+        bool copyInHexArea, pasteInHexArea;
+        int pasteNibble;                   // where the cursor is for the paste
+        int selectLast;                    // -1: no selection; else bytes from the cursor's to this one
+        std::vector<unsigned char> bytes;  // from byte 32
+    } cases[] = {
+        {"hexadecimal into the hexadecimal area", true, true, 64, -1, {0x41, 0x5C, 0x00}},
+        {"hexadecimal from a low digit", true, true, 65, -1, {0x04, 0x15, 0xC0}},
+        {"hexadecimal as characters", true, false, 64, -1, {'4', '1', ' ', '5', 'C', 0x00}},
+        {"characters into the character area", false, false, 64, -1, {0x41, 0x5C, 0x00}},
+        {"characters as hexadecimal digits", false, true, 64, -1, {0xA0, 0x00}},  // "A\\": one digit
+        {"repeated over a longer selection", true, true, 64, 36, {0x41, 0x5C, 0x41, 0x5C, 0x41, 0x00}},
+        {"cut off at the end", true, true, 126, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeEditor(64, 1, 62, 6);
+        Fill({0x41, 0x5C});
+        if (!c.copyInHexArea) UseCharacterArea();
+        SelectBytes(0, 1);
+        Key(3, wxMOD_CONTROL);
+        if (c.pasteInHexArea != editor->HexColumn()) Key(WXK_TAB);
+        GoTo(c.pasteNibble);
+        if (c.selectLast >= 0) {
+            const int step = editor->HexColumn() ? 1 : 2;
+            KeyTimes(WXK_RIGHT, (2 * (c.selectLast - c.pasteNibble / 2) + (step == 1 ? 1 : 0)) / step,
+                     wxMOD_SHIFT);
+        }
+        Key(22, wxMOD_CONTROL);
+        if (c.bytes.empty()) {
+            EXPECT_EQ(Bytes(62, 2), (std::vector<unsigned char>{0x00, 0x41}));
+            EXPECT_EQ(editor->Cursor(), 127);
+        } else {
+            EXPECT_EQ(Bytes(32, static_cast<int>(c.bytes.size())), c.bytes);
+        }
+        DestroyTopLevelWindows();
+    }
+}
