@@ -421,12 +421,14 @@ void Device::SaveLog(const wxString& path) {
 
 void Device::ReadEditors() {
     for (std::size_t m = 0; m < memoryWindows.size(); ++m)
-        ReadEditorWords(model, *memoryWindows[m], static_cast<int>(m), 0, model.GetWordCount(static_cast<int>(m)));
+        ReadEditorWords(model, *memoryWindows[m], static_cast<int>(m), 0,
+                        model.GetWordCount(static_cast<int>(m)));
 }
 
 void Device::WriteEditors() {
     for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
-        WriteEditorWords(model, *memoryWindows[m], static_cast<int>(m), 0, model.GetWordCount(static_cast<int>(m)));
+        WriteEditorWords(model, *memoryWindows[m], static_cast<int>(m), 0,
+                         model.GetWordCount(static_cast<int>(m)));
         memoryWindows[m]->hexEdit->Redraw();
     }
 }

@@ -103,7 +103,7 @@ TEST_P(FlashMemoryEditing, TypedAndPastedBytesReachTheImageAndTheFileExactlyAndU
         'V', wxMOD_CONTROL, [&] { return Editor()->buffer[pasteAt + 3] == 0xEF; }, "Ctrl+V");
 
     EXPECT_TRUE(Editor()->buffer == expected) << "the editor holds other bytes than the ones typed";
-    EXPECT_TRUE(device->data == expected) << "the image holds other bytes than the editor";
+    EXPECT_TRUE(device->Model().data == expected) << "the image holds other bytes than the editor";
     EXPECT_EQ(Alias("first byte"), "5A");
     EXPECT_EQ(Alias("last byte"), wxString::Format("%02X", expected[c.size - 1]));
     EXPECT_TRUE(Marked());
@@ -113,7 +113,8 @@ TEST_P(FlashMemoryEditing, TypedAndPastedBytesReachTheImageAndTheFileExactlyAndU
         const Bytes now = Editor()->buffer;
         PressAndWait(
             'Z', wxMOD_CONTROL, [&] { return Editor()->buffer != now; }, "a step was not undone");
-        EXPECT_TRUE(device->data == Editor()->buffer) << "the image did not follow undo step " << step;
+        EXPECT_TRUE(device->Model().data == Editor()->buffer)
+            << "the image did not follow undo step " << step;
     }
     EXPECT_TRUE(Editor()->buffer == chip);
     EXPECT_FALSE(Marked()) << "back to the chip's bytes the memory is still marked";
@@ -124,7 +125,7 @@ TEST_P(FlashMemoryEditing, TypedAndPastedBytesReachTheImageAndTheFileExactlyAndU
             'Y', wxMOD_CONTROL, [&] { return Editor()->buffer != now; }, "a step was not redone");
     }
     EXPECT_TRUE(Editor()->buffer == expected);
-    EXPECT_TRUE(device->data == expected);
+    EXPECT_TRUE(device->Model().data == expected);
     EXPECT_TRUE(Marked());
 
     const wxString file = home.File("saved.bin");

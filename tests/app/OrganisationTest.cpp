@@ -39,7 +39,7 @@ TEST_F(Organisation, TheOtherOrganisationLaysTheMemoryOutAnewAfterTheQuestion) {
     WriteConfig("[Main]\nDevice=93LC46C\n");
     Start();
     Device* eeprom = frame->currentDevice;
-    ASSERT_EQ(eeprom->GetName(), "93LC46C");
+    ASSERT_EQ(eeprom->Model().GetName(), "93LC46C");
     ASSERT_TRUE(WordsShown());
     EXPECT_EQ(Editor()->wordWidth, 2);
     EXPECT_EQ(Editor()->wordCount, 64);
@@ -63,7 +63,7 @@ TEST_F(Organisation, TheOtherOrganisationLaysTheMemoryOutAnewAfterTheQuestion) {
                 ASSERT_TRUE(PumpUntil([&] { return asked == 1 && WordsShown() == answer.words; }));
             },
             ExpectUnsavedQuestion(answer.button, &asked));
-        EXPECT_EQ(eeprom->GetWordWidth(0), answer.words ? 2 : 1);
+        EXPECT_EQ(eeprom->Model().GetWordWidth(0), answer.words ? 2 : 1);
         ASSERT_EQ(eeprom->memoryWindows.size(), 1u);
         EXPECT_EQ(Editor()->wordWidth, answer.words ? 2 : 1);
         EXPECT_EQ(Editor()->wordCount, answer.words ? 64 : 128);
@@ -93,9 +93,9 @@ TEST_F(Organisation, TheStoredOrganisationShapesTheMemoryOnStart) {
     WriteConfig("[Main]\nDevice=93LC46C\n[93LC46C]\nOption" +
                 std::string(MicrowireEepromFamily::organisationSetting) + "=false\n");
     Start();
-    ASSERT_EQ(frame->currentDevice->GetName(), "93LC46C");
+    ASSERT_EQ(frame->currentDevice->Model().GetName(), "93LC46C");
     EXPECT_FALSE(WordsShown());
     EXPECT_EQ(Editor()->wordWidth, 1);
     EXPECT_EQ(Editor()->wordCount, 128);
-    EXPECT_EQ(frame->currentDevice->GetWordCount(0), 128);
+    EXPECT_EQ(frame->currentDevice->Model().GetWordCount(0), 128);
 }
