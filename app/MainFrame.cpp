@@ -31,7 +31,6 @@
 #include "ProgrammerLibrary.h"
 #include "SettingsWindow.h"
 #include "ToolIcons.h"
-#include "TopLevelLayout.h"
 #include "UnsavedChanges.h"
 
 namespace {
@@ -268,16 +267,12 @@ void MainFrame::MakeCurrent(Device* device) {
     }
     FocusFirstWindow();
     // Adding or removing the chosen chip's menu item while the frame shows
-    // makes GTK size the frame again; the menu follows once the new tool
-    // windows are in place, and the whole frame is laid out again for them.
-    if (IsShown()) {
-        CallAfter([this] {
-            CheckCurrentDeviceItem();
-            LayOutTopLevelAgain(this);
-        });
-    } else {
+    // makes GTK size the frame again; tool windows made in the same pass were
+    // never placed under a window manager. The menu follows once they show.
+    if (IsShown())
+        CallAfter([this] { CheckCurrentDeviceItem(); });
+    else
         CheckCurrentDeviceItem();
-    }
 }
 
 void MainFrame::FocusFirstWindow() {

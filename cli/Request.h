@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ActionKind.h"
+
 struct ChipDescription;
 
 struct Request {
@@ -63,15 +65,15 @@ struct Request {
             case Command::List:
                 return "list";
             case Command::Read:
-                return "read";
+                return ::ActionName(ActionKind::Read);
             case Command::Write:
-                return "write";
+                return ::ActionName(ActionKind::Write);
             case Command::Verify:
-                return "verify";
+                return ::ActionName(ActionKind::Verify);
             case Command::Temperature:
-                return "temperature";
+                return ::ActionName(ActionKind::ReadTemperature);
             case Command::Erase:
-                return "erase";
+                return ::ActionName(ActionKind::Erase);
             case Command::Chips:
                 return "chips";
             case Command::Probe:
