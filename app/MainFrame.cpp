@@ -31,6 +31,7 @@
 #include "ProgrammerLibrary.h"
 #include "SettingsWindow.h"
 #include "ToolIcons.h"
+#include "ToolkitPlace.h"
 #include "UnsavedChanges.h"
 
 namespace {
@@ -110,6 +111,8 @@ MainFrame::MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerL
       devices{new Device24LC02, new Device93LC46B, new DeviceM25P80, new DeviceDS18B20} {
     if (ReadConfigBool(config, "/Main/Maximized", false)) Maximize();
     SetIcon(ToolIcon("ICON_APP"));
+    placeWatch.SetOwner(this);
+    Bind(wxEVT_TIMER, &MainFrame::OnPlaceWatch, this, placeWatch.GetId());
     CreateStatusLine();
     BuildMenus();
 
@@ -267,12 +270,26 @@ void MainFrame::MakeCurrent(Device* device) {
     }
     FocusFirstWindow();
     // Adding or removing the chosen chip's menu item while the frame shows
-    // makes GTK size the frame again; tool windows made in the same pass were
-    // never placed under a window manager. The menu follows once they show.
-    if (IsShown())
-        CallAfter([this] { CheckCurrentDeviceItem(); });
-    else
+    // makes GTK size the frame again; the menu follows once the new tool
+    // windows show, and they are watched until each has its place.
+    if (IsShown()) {
+        CallAfter([this] {
+            CheckCurrentDeviceItem();
+            placeWatchTicks = 0;
+            placeWatch.Start(100);
+        });
+    } else {
         CheckCurrentDeviceItem();
+    }
+}
+
+void MainFrame::OnPlaceWatch(wxTimerEvent&) {
+    bool placed = true;
+    for (ToolChildFrame* window : GetToolWindows())
+        if (window->IsShown() && !EnsureToolkitPlace(window)) placed = false;
+    // A second of looking, longer while a window still waits for its place.
+    ++placeWatchTicks;
+    if ((placed && placeWatchTicks >= 10) || placeWatchTicks > 30) placeWatch.Stop();
 }
 
 void MainFrame::FocusFirstWindow() {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <wx/timer.h>
+
 #include "ToolParentFrame.h"
 
 class Device;
@@ -64,6 +66,9 @@ class MainFrame : public ToolParentFrame {
     // The current device's item checked in the Device menu: one of the four's,
     // or for another chip an item of its own, which goes with it.
     void CheckCurrentDeviceItem();
+    // Gives a shown tool window that the toolkit left without a place its
+    // place, for a second after a chip change (three at most).
+    void OnPlaceWatch(wxTimerEvent& event);
     void MakeCurrent(Device* device);
 
     void OnClose(wxCloseEvent& event);
@@ -98,6 +103,8 @@ class MainFrame : public ToolParentFrame {
     bool started = false;
     // The user chose to stop the running action and quit.
     bool closeAfterAction = false;
+    wxTimer placeWatch;
+    int placeWatchTicks = 0;
     wxDECLARE_EVENT_TABLE();
 };
 

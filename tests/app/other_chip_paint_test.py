@@ -3,9 +3,9 @@ menu's four shows its tool windows painted under a window manager: the real
 program under openbox on a display of the test's own, on a busy machine,
 driven with real keys, judged by screenshots of the frame.
 
-The tool windows tile the workspace but for thin gaps, so the frame shows
-little of the workspace colour once they are painted; windows left unpainted
-leave the bare workspace. Each round starts the program on the 24LC02,
+The tool windows cover most of the workspace, so the frame shows at most
+about half of it in the workspace colour once they are painted; windows left
+unpainted leave the bare workspace. Each round starts the program on the 24LC02,
 chooses another chip in the chooser and waits until the frame shows its
 windows painted; a frame that stays bare fails.
 
@@ -25,8 +25,9 @@ WORKSPACE = "#ABABAB"
 # Chips outside the Device menu's four, each chosen by typing its name.
 CHIPS = ["24LC04", "W25Q40", "93LC66C", "DS1822"]
 # The share of the frame's pixels in the workspace colour above which the
-# workspace shows bare: painted windows leave only the gaps between them.
-BARE = 0.3
+# workspace shows bare: unpainted windows leave about nine tenths of the frame
+# in it, painted ones at most about half (a thermometer has no Data window).
+BARE = 0.7
 
 
 def fail(message):

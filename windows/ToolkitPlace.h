@@ -1,0 +1,16 @@
+// Tool windows made while the frame shows (a chip chosen in the running
+// program) are sometimes left by GTK 3 under a window manager without any
+// allocation: shown and mapped at 1 x 1, so unpainted, until the frame changes
+// size. Queueing a resize anywhere on the way up did not reach them; giving
+// them the place wx holds for them, as their parent's own allocation would,
+// does. Nothing to do on other toolkits.
+#ifndef BEXIL_TOOLKIT_PLACE_H
+#define BEXIL_TOOLKIT_PLACE_H
+
+class wxWindow;
+
+// Whether the toolkit has given the window a place; when it has not, gives it
+// the window's own rectangle and returns false.
+bool EnsureToolkitPlace(wxWindow* window);
+
+#endif
