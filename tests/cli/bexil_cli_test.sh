@@ -242,7 +242,7 @@ case_busy_box() {
     LD_PRELOAD=$preload ASAN_OPTIONS=detect_leaks=0 python3 "$here/hold_box.py" "$library" A <hold >held &
     holder_pid=$!
     exec 3>hold
-    for _ in $(seq 300); do grep -q open held && break; sleep 0.1; done
+    wait_for $holder_pid grep -q open held
     grep -q open held || fail "the other program could not open box A"
     expect_exit 1 -p A read 24LC02 x.bin
     expect_in err "bexil: 00000A: the box is busy: another program is using it"
@@ -280,7 +280,7 @@ case_busy_box() {
         python3 "$here/hold_box.py" "$library" 1 <hold2 >held2 &
     holder_pid=$!
     exec 3>hold2
-    for _ in $(seq 300); do grep -q open held2 && break; sleep 0.1; done
+    wait_for $holder_pid grep -q open held2
     grep -q open held2 || fail "the other program could not open box 1 of its bench"
     (unset XDG_RUNTIME_DIR; "$program" -p A write 24LC02 b.bin >out 2>err)
     [[ $? -eq 1 ]] || fail "a write to an image another program holds did not end with 1"
@@ -330,7 +330,7 @@ case_erase_interrupt() {
     set -m
     "$program" -v erase M25P80 >out 2>err &
     local pid=$!
-    for _ in $(seq 600); do grep -q 'Erasing the whole chip' err && break; sleep 0.02; done
+    wait_for "$pid" grep -q 'Erasing the whole chip' err
     grep -q 'Erasing the whole chip' err || fail "the erase did not start"
     kill -INT "$pid"
     wait "$pid"
@@ -444,7 +444,7 @@ case_interrupt() {
         [[ $target == kept.bin ]] && echo "the user's file" >kept.bin
         "$program" -v read M25P80 "$target" >out 2>err &
         local pid=$!
-        for _ in $(seq 600); do grep -q 'Reading 1048576 bytes' err && break; sleep 0.02; done
+        wait_for "$pid" grep -q 'Reading 1048576 bytes' err
         grep -q 'Reading 1048576 bytes' err || fail "the read did not start"
         kill -INT "$pid"
         wait "$pid"
@@ -671,7 +671,7 @@ case_signals() {
     for signal in TERM HUP; do
         "$program" -v read M25P80 new.bin >out 2>err &
         local pid=$!
-        for _ in $(seq 600); do grep -q 'Reading 1048576 bytes' err && break; sleep 0.02; done
+        wait_for "$pid" grep -q 'Reading 1048576 bytes' err
         grep -q 'Reading 1048576 bytes' err || fail "the read did not start"
         kill -"$signal" "$pid"
         wait "$pid"
@@ -1105,7 +1105,14 @@ case_completion() {
             [[ " ${COMPREPLY[*]} " != *" $word "* ]] || fail "'bexil $line' offers $word"
         done
     done <<'TABLE'
-^|chips list probe temperature erase unprotect blank-check read write verify|--version
+^|chips list probe temperature erase unprotect blank-check read write verify production|--version
+--|--version --all --json|--count
+production ^|write|read auto
+production --|--count --all --json|--offset
+production --count 3 write ^|auto M25P80|firmware.bin write
+production write M25P80 fir|firmware.bin|M25P80
+production write M25P80 firmware.bin --|--fill --offset --chip|--no-verify --force --count
+erase M25P80 --|--all --json|--fill
 bl|blank-check|read
 --|--version --programmer --verbose --help|--offset
 read ^|auto 24LC02 24LC512 93LC46B M25P80 DS18B20|firmware.bin

@@ -182,7 +182,7 @@ case_stop() {
     pattern 256 1 img.bin
     "$program" --json production write 24LC02 img.bin --all >out 2>err &
     local pid=$!
-    for _ in $(seq 600); do [[ $(grep -c '"board"' out) -eq 2 ]] && break; sleep 0.05; done
+    wait_for $pid count_is 2 out '"board"'
     [[ $(grep -c '"board"' out) -eq 2 ]] || fail "the two boards were not written"
     kill -TERM $pid
     wait $pid
@@ -200,7 +200,7 @@ assert sorted((l["serial"], l["result"], l["passed"], l["failed"]) for l in ends
     set -m
     "$program" -v -p A,B write M25P80 img.bin >out 2>err &
     pid=$!
-    for _ in $(seq 600); do [[ $(grep -c 'Programming 4096 pages' err) -eq 2 ]] && break; sleep 0.05; done
+    wait_for $pid count_is 2 err 'Programming 4096 pages'
     kill -INT $pid
     wait $pid
     status=$?
@@ -225,7 +225,7 @@ case_worker_killed() {
         # shellcheck disable=SC2086
         "$program" -v $json --all write M25P80 img.bin >out 2>err &
         pid=$!
-        for _ in $(seq 600); do [[ $(grep -c 'Programming 4096 pages' err) -eq 2 ]] && break; sleep 0.05; done
+        wait_for $pid count_is 2 err 'Programming 4096 pages'
         worker=$(pgrep -P $pid -f -- "--gang-worker 00000A")
         [[ -n $worker ]] || fail "no worker for box A"
         kill -KILL $worker

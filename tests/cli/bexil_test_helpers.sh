@@ -45,6 +45,21 @@ pattern() {  # N SEED FILE
     python3 -c "import sys; n, s = int(sys.argv[1]), int(sys.argv[2]); \
 sys.stdout.buffer.write(bytes((i * 7 + s * 31 + (i >> 8)) & 0xFF for i in range(n)))" "$1" "$2" >"$3"
 }
+# wait_for PID COMMAND...: until COMMAND succeeds, as long as the process PID
+# runs; its status is COMMAND's last. No count of tries: a loaded machine may
+# take long, and the test's time-out ends a wait that never ends.
+wait_for() {
+    local pid=$1
+    shift
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null || { "$@"; return; }
+        sleep 0.05
+    done
+}
+# count_is N FILE TEXT: FILE holds TEXT on exactly N lines.
+count_is() {
+    [[ $(grep -c -- "$3" "$2") -eq $1 ]]
+}
 bench() {
     printf '%b' "$1" >bench.ini
     export BEXIL_BENCH=$work/bench.ini
