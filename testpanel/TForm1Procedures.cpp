@@ -11,6 +11,8 @@
 
 #include "AnswerCode.h"
 #include "BexilCommands.h"
+#include "BitOrder.h"
+#include "BusCommandCodes.h"
 #include "PanelTexts.h"
 #include "TForm1.h"
 
@@ -43,7 +45,8 @@ constexpr uint32_t flashBytes = 0x100000;
 constexpr uint32_t flashRequestChunk = 512;
 constexpr int32_t flashBlockAnswers = 0x4000;
 constexpr int32_t flashFirstTakeMinimum = 7;
-constexpr int32_t spiReadCommandReversed = 0xC0;  // 0x03, least significant bit first
+// The shift commands move the least significant bit first.
+constexpr int32_t spiReadCommandReversed = ReverseBits(SpiFlashOpcode::READ);
 constexpr int32_t flashSelectIdlePins = 0x30A;
 constexpr int32_t flashSelectActivePins = 0x200;
 constexpr int32_t ds18b20ConvertMicroseconds = 750000;
@@ -88,10 +91,10 @@ void TForm1::ButtonI2CClick(wxCommandEvent&) {
 
     // Random read set-up: write the word address 0, then restart for reading.
     QI2CStart(-1);
-    QI2CWriteByte(0xA0);
+    QI2CWriteByte(I2CEepromCode::CONTROL_CODE);
     QI2CWriteByte(0);
     QI2CStart(-1);
-    QI2CWriteByte(0xA1);
+    QI2CWriteByte(I2CEepromCode::CONTROL_CODE | I2CEepromCode::READ_BIT);
 
     // With the answer mode left off (an earlier procedure that ended early, the
     // box then closed) the set-up commands answer nothing at all: give up when
@@ -221,11 +224,11 @@ void TForm1::Button1WireClick(wxCommandEvent&) {
 
     // Skip ROM, convert; skip ROM, read the first two scratchpad bytes.
     Q1WireInit();
-    Q1WireWriteByte(0xCC, 0);
-    Q1WireWriteByte(0x44, ds18b20ConvertMicroseconds);
+    Q1WireWriteByte(OneWireCommand::SKIP_ROM, 0);
+    Q1WireWriteByte(OneWireCommand::CONVERT_T, ds18b20ConvertMicroseconds);
     Q1WireInit();
-    Q1WireWriteByte(0xCC, 0);
-    Q1WireWriteByte(0xBE, 0);
+    Q1WireWriteByte(OneWireCommand::SKIP_ROM, 0);
+    Q1WireWriteByte(OneWireCommand::READ_SCRATCHPAD, 0);
     Q1WireReadByte();
     Q1WireReadByte();
 
