@@ -15,6 +15,7 @@
 #include "ImageFiles.h"
 #include "Region.h"
 #include "StandardStreams.h"
+#include "Text.h"
 #include "VoltageText.h"
 
 namespace {
@@ -26,7 +27,7 @@ const std::map<std::string, std::string> voltageOptions = {
 };
 
 std::string Volts(int32_t millivolts) {
-    return wxString::FromCDouble(millivolts / 1000.0).ToStdString();
+    return CDoubleText(millivolts / 1000.0);
 }
 
 // A box's serial number as the programmer shows it: hexadecimal, up to 7FFFFFFF.
@@ -159,7 +160,7 @@ bool TakeRegion(const std::string& offsetText, const std::string& lengthText, Re
         *value = number;
     }
     if (!request.offset && !request.length) return true;
-    if (request.file != "-" && FormatOfPath(wxString::FromUTF8(request.file)) != ImageFormat::Binary) {
+    if (request.file != "-" && FormatOfPath(request.file) != ImageFormat::Binary) {
         message =
             "--offset and --length take a binary file: an Intel HEX or S-record file carries its own "
             "addresses";
@@ -412,15 +413,13 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
             return Parsed::USAGE;
         }
         double volts = 0;
-        if (!ParseVolts(wxString::FromUTF8(text), volts)) {
-            message = wxString::Format("%s %s: not a number of volts", option, text).ToStdString();
+        if (!ParseVolts(text, volts)) {
+            message = option + " " + text + ": not a number of volts";
             return Parsed::USAGE;
         }
         if (!ChipSettings::InRange(*row, volts)) {
-            message = wxString::Format("%s %s: out of range (the %s works from %s V to %s V)", option, text,
-                                       request.chip->name, Volts(row->lowestMillivolts),
-                                       Volts(row->highestMillivolts))
-                          .ToStdString();
+            message = option + " " + text + ": out of range (the " + request.chip->name + " works from " +
+                      Volts(row->lowestMillivolts) + " V to " + Volts(row->highestMillivolts) + " V)";
             return Parsed::USAGE;
         }
         request.voltages.emplace_back(name, volts);

@@ -705,10 +705,12 @@ case_output_path() {
     grep -q OPEN_OK err && fail "the chip was read for a missing folder"
 }
 
-# What bexil links: no GUI toolkit; and the library it binds is the one beside it.
+# What bexil links: no toolkit at all, not even wx's base library; and the
+# library it binds is the one beside it.
 case_binding() {
     ldd "$program" >libs || fail "ldd"
     grep -iE 'gtk|gdk|wx_gtk|X11' libs && fail "bexil links a GUI library"
+    grep -iE 'libwx' libs && fail "bexil links wx"
     mkdir alone
     cp "$program" alone/bexil
     cp "$library" ./libbexil.so
