@@ -69,6 +69,27 @@ case_memory_chips() {
     done
 }
 
+# Files named outside ASCII are the files of those names, in the C locale
+# as in a UTF-8 one, and messages name them as given.
+case_file_names() {
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n"
+    pattern 256 3 chip.bin
+    local locale name
+    for locale in C C.UTF-8; do
+        for name in "Größe $locale.bin" "测试 $locale.hex" "ü $locale.s19"; do
+            LC_ALL=$locale expect_exit 0 read 24LC02 "$name"
+            [[ -f "$name" ]] || fail "$locale: no file '$name'"
+            LC_ALL=$locale expect_exit 0 verify 24LC02 "$name"
+            LC_ALL=$locale expect_exit 0 write 24LC02 "$name"
+        done
+        LC_ALL=$locale expect_exit 1 verify 24LC02 "fehlt $locale.bin"
+        expect_in err "bexil: 00A1B2: cannot read fehlt $locale.bin: No such file or directory"
+        LC_ALL=$locale expect_exit 1 read 24LC02 "kein Ordner/ü.bin"
+        expect_in err "cannot write kein Ordner/ü.bin: the folder kein Ordner: No such file or directory"
+    done
+    same_bytes "Größe C.bin" chip.bin
+}
+
 # The flash erased whole; a missing or protected flash fails every action
 # with what the chip answered.
 case_flash_erase() {
