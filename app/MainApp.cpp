@@ -29,6 +29,9 @@ bool MainApp::OnInit() {
     library = new ProgrammerLibrary;
     if (library->Load() != ProgrammerLibrary::LOADED) {
         // Show the names of missing entry points before the box that ends the program.
+        for (const ProgrammerLibrary::MissingEntryPoint& missing : library->missingEntryPoints)
+            wxLogError("Couldn't find symbol '%s' in a dynamic library: %s", wxString::FromUTF8(missing.name),
+                       wxString::FromUTF8(missing.reason));
         wxLog::FlushActive();
         wxMessageBox("Cannot load bexil.dll library!", kTitle, wxICON_ERROR);
         exitCode = 1;

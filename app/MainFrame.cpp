@@ -175,8 +175,9 @@ void MainFrame::BuildMenus() {
 
     deviceMenu = new wxMenu;
     for (std::size_t i = 0; i < devices.size(); ++i)
-        deviceMenu->AppendRadioItem(ID_FIRST_DEVICE + static_cast<int>(i), devices[i]->Model().GetName(),
-                                    devices[i]->Model().GetDescription());
+        deviceMenu->AppendRadioItem(ID_FIRST_DEVICE + static_cast<int>(i),
+                                    wxString::FromUTF8(devices[i]->Model().GetName()),
+                                    wxString::FromUTF8(devices[i]->Model().GetDescription()));
     Bind(wxEVT_MENU, &MainFrame::OnSelectDevice, this, ID_FIRST_DEVICE,
          ID_FIRST_DEVICE + static_cast<int>(devices.size()) - 1);
     deviceMenu->Append(Separator(deviceMenu, ID_SEPARATOR_DEVICE));
@@ -238,18 +239,19 @@ void MainFrame::CheckCurrentDeviceItem() {
     }
     // Another chip gets a radio item of its own after the four while it is current.
     if (wxMenuItem* chosen = deviceMenu->FindItem(ID_CHOSEN_CHIP)) {
-        chosen->SetItemLabel(currentDevice->Model().GetName());
-        chosen->SetHelp(currentDevice->Model().GetDescription());
+        chosen->SetItemLabel(wxString::FromUTF8(currentDevice->Model().GetName()));
+        chosen->SetHelp(wxString::FromUTF8(currentDevice->Model().GetDescription()));
     } else {
-        deviceMenu->InsertRadioItem(devices.size(), ID_CHOSEN_CHIP, currentDevice->Model().GetName(),
-                                    currentDevice->Model().GetDescription());
+        deviceMenu->InsertRadioItem(devices.size(), ID_CHOSEN_CHIP,
+                                    wxString::FromUTF8(currentDevice->Model().GetName()),
+                                    wxString::FromUTF8(currentDevice->Model().GetDescription()));
     }
     deviceMenu->Check(ID_CHOSEN_CHIP, true);
 }
 
 void MainFrame::MakeCurrent(Device* device) {
     currentDevice = device;
-    SetStatusText(currentDevice->Model().GetName(), STATUS_DEVICE);
+    SetStatusText(wxString::FromUTF8(currentDevice->Model().GetName()), STATUS_DEVICE);
     currentDevice->Attach(this, config, actionMenu, windowMenu, library);
 
     boundMemoryCount = currentDevice->Model().GetMemoryCount();
@@ -390,7 +392,7 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     config->Write("/Main/Width", static_cast<long>(size.x));
     config->Write("/Main/Height", static_cast<long>(size.y));
     config->Write("/Main/Maximized", IsMaximized());
-    config->Write("/Main/Device", currentDevice->Model().GetName());
+    config->Write("/Main/Device", wxString::FromUTF8(currentDevice->Model().GetName()));
     config->Write("/Main/ProgrammerSN", static_cast<long>(library->programmerSN));
     DeselectDevice();
     event.Skip();

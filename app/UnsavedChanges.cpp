@@ -7,7 +7,7 @@
 bool ConfirmLeavingChanges(wxWindow* parent, Device* device) {
     if (!device || !device->HasUnsavedChanges()) return true;
     wxMessageDialog question(parent,
-                             "The memory of the " + device->Model().GetName() +
+                             "The memory of the " + wxString::FromUTF8(device->Model().GetName()) +
                                  " has changes that were neither written to the chip nor saved.\n"
                                  "Save them to a file before they are closed?",
                              "Unsaved changes", wxYES_NO | wxCANCEL | wxICON_WARNING);

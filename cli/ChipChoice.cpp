@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ChipCatalogue.h"
+#include "Text.h"
 
 namespace {
 bool Does(const ChipDescription& chip, ActionKind kind) {
@@ -23,11 +24,11 @@ std::string ThermometerNames() {
 }  // namespace
 
 bool IsProbedChip(const std::string& name) {
-    return wxString::FromUTF8(name).IsSameAs("auto", false);
+    return SameIgnoringCase(name, "auto");
 }
 
 const ChipDescription* ChipNamed(const std::string& name, std::string& message) {
-    const ChipDescription* chip = ChipCatalogue::Find(wxString::FromUTF8(name));
+    const ChipDescription* chip = ChipCatalogue::Find(name);
     if (!chip) message = "unknown chip '" + name + "': 'bexil chips' lists the chips";
     return chip;
 }

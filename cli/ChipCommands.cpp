@@ -67,14 +67,14 @@ void CommandRunner::PrintProbeFailure(const ProbeResult& result, const Programme
             PrintBoxError(session.Problem().empty()
                               ? "no chip answered: no SPI flash identification, no 1-Wire ROM (an EEPROM "
                                 "cannot name itself: name it)"
-                              : "probe failed: " + session.Problem().ToStdString());
+                              : "probe failed: " + session.Problem());
             return;
         case ProbeResult::SPI_FLASH:
-            PrintBoxError("an SPI flash answered " + result.AnswerText().ToStdString() +
+            PrintBoxError("an SPI flash answered " + result.AnswerText() +
                           ", which is no chip of 'bexil chips'");
             return;
         case ProbeResult::ONE_WIRE:
-            PrintBoxError("a 1-Wire chip answered " + result.AnswerText().ToStdString() +
+            PrintBoxError("a 1-Wire chip answered " + result.AnswerText() +
                           ", which is no chip of 'bexil chips'");
             return;
     }
@@ -185,7 +185,7 @@ ExitCode CommandRunner::Unprotect() {
             case UnprotectResult::NO_ANSWER:
                 return PrintBoxError(failed + (session.Problem().empty()
                                                    ? std::string("the box stopped answering")
-                                                   : session.Problem().ToStdString()));
+                                                   : session.Problem()));
             case UnprotectResult::OPEN_REFUSED: {
                 ActionOutcome refused;
                 refused.result = ActionOutcome::OPEN_REFUSED;

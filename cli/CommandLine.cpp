@@ -15,6 +15,7 @@
 #include "ImageFiles.h"
 #include "Region.h"
 #include "StandardStreams.h"
+#include "Text.h"
 #include "VoltageText.h"
 
 namespace {
@@ -26,7 +27,7 @@ const std::map<std::string, std::string> voltageOptions = {
 };
 
 std::string Volts(int32_t millivolts) {
-    return wxString::FromCDouble(millivolts / 1000.0).ToStdString();
+    return CDoubleText(millivolts / 1000.0);
 }
 
 // A box's serial number as the programmer shows it: hexadecimal, up to 7FFFFFFF.
@@ -159,7 +160,7 @@ bool TakeRegion(const std::string& offsetText, const std::string& lengthText, Re
         *value = number;
     }
     if (!request.offset && !request.length) return true;
-    if (request.file != "-" && FormatOfPath(wxString::FromUTF8(request.file)) != ImageFormat::Binary) {
+    if (request.file != "-" && FormatOfPath(request.file) != ImageFormat::Binary) {
         message =
             "--offset and --length take a binary file: an Intel HEX or S-record file carries its own "
             "addresses";
@@ -177,16 +178,35 @@ void SetFooter(CLI::App& command, const std::string& footer) {
     for (CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; }))
         SetFooter(*sub, footer);
 }
+
+bool WasParsed(const CLI::App* command) {
+    return command && command->parsed();
+}
 }  // namespace
 
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
+    // Only a command whose name is among the arguments can be parsed, so at
+    // first only those are made. Help, the version and a command line that
+    // does not parse are told with every command, as the help lists them.
+    if (const std::optional<Parsed> parsed = ParseWith(argc, argv, false)) return *parsed;
+    request = Request();
+    message.clear();
+    return *ParseWith(argc, argv, true);
+}
+
+std::optional<CommandLine::Parsed> CommandLine::ParseWith(int argc, const char* const* argv,
+                                                          bool everyCommand) {
     // A command can only be parsed when its name is among the arguments: the
-    // others are made without their arguments and options, which only they
-    // would take and show in their help.
+    // others are made (with every command) without their arguments and
+    // options, which only they would take and show in their help.
     const auto named = [argc, argv](const std::string& name) {
         for (int i = 1; i < argc; ++i)
             if (name == argv[i]) return true;
         return false;
+    };
+    const auto command = [&named, everyCommand](CLI::App& parent, const char* name,
+                                                const char* description) -> CLI::App* {
+        return everyCommand || named(name) ? parent.add_subcommand(name, description) : nullptr;
     };
     CLI::App app(
         "Reads, writes and verifies the chips on a Bexil programmer box, erases its flash, and reads its "
@@ -210,59 +230,63 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     app.add_flag("-v,--verbose", request.verbose, "Print every step and the box's answer to standard error");
 
     CLI::App* chips =
-        app.add_subcommand("chips", "List the chips bexil knows, with their sizes and identification");
+        command(app, "chips", "List the chips bexil knows, with their sizes and identification");
     if (named("chips")) {
         chips->add_option("FILTER", request.chipFilter,
                           "Only the chips whose name or family contains this (any case)");
         chips->add_flag("--names", request.namesOnly, "Print the chips' names alone, one per line");
     }
-    CLI::App* list = app.add_subcommand("list", "Print the serial numbers of the connected boxes");
-    CLI::App* probe = app.add_subcommand(
-        "probe", "Name the chip on the box by its identification (SPI flash, 1-Wire chip)");
+    CLI::App* list = command(app, "list", "Print the serial numbers of the connected boxes");
+    CLI::App* probe =
+        command(app, "probe", "Name the chip on the box by its identification (SPI flash, 1-Wire chip)");
     ChipArgument chip;
-    CLI::App* temperature = app.add_subcommand(
-        "temperature",
+    CLI::App* temperature = command(
+        app, "temperature",
         "Read the 1-Wire thermometer CHIP (default auto: the one its ROM's family code names) and print "
         "degrees C with one decimal");
-    AddChipArgument(*temperature, chip);
+    if (temperature) AddChipArgument(*temperature, chip);
 
     std::string offsetText;
     std::string lengthText;
     const std::vector<MemoryCommand> chipCommands = {
-        {app.add_subcommand("erase", "Erase the whole chip (SPI flash): every byte reads 0xFF"),
+        {command(app, "erase", "Erase the whole chip (SPI flash): every byte reads 0xFF"),
          Request::Command::Erase},
-        {app.add_subcommand("unprotect", "Clear the SPI flash's block protection (its status register)"),
+        {command(app, "unprotect", "Clear the SPI flash's block protection (its status register)"),
          Request::Command::Unprotect},
-        {app.add_subcommand("blank-check", "Check that every byte of the chip reads 0xFF"),
+        {command(app, "blank-check", "Check that every byte of the chip reads 0xFF"),
          Request::Command::BlankCheck},
     };
-    for (const MemoryCommand& command : chipCommands)
-        if (named(command.app->get_name())) AddChipArgument(*command.app, chip);
+    for (const MemoryCommand& chipCommand : chipCommands)
+        if (chipCommand.app && named(chipCommand.app->get_name())) AddChipArgument(*chipCommand.app, chip);
     std::string organisationText;
-    if (named(chipCommands[2].app->get_name())) {
+    if (chipCommands[2].app && named(chipCommands[2].app->get_name())) {
         AddRegionOptions(*chipCommands[2].app, offsetText, lengthText);
         AddOrganisationOption(*chipCommands[2].app, organisationText);
     }
 
-    CLI::App* production = app.add_subcommand(
-        "production", "Write and verify board after board, each when the box's GO button is pressed");
-    production->require_subcommand(1);
-    CLI::Option* countOption =
-        production
-            ->add_option("--count", request.boards, "Stop after N boards on each box (default: at Ctrl+C)")
-            ->type_name("N");
+    CLI::App* production = command(
+        app, "production", "Write and verify board after board, each when the box's GO button is pressed");
+    CLI::Option* countOption = nullptr;
+    if (production) {
+        production->require_subcommand(1);
+        countOption = production
+                          ->add_option("--count", request.boards,
+                                       "Stop after N boards on each box (default: at Ctrl+C)")
+                          ->type_name("N");
+    }
 
     std::map<std::string, std::string> voltageTexts;
     bool noVerify = false;
     const std::vector<MemoryCommand> memoryCommands = {
-        {app.add_subcommand("read", "Read the chip into FILE"), Request::Command::Read},
-        {app.add_subcommand("write", "Write FILE to the chip, then verify it"), Request::Command::Write},
-        {app.add_subcommand("verify", "Compare the chip with FILE"), Request::Command::Verify},
-        {production->add_subcommand("write", "Write FILE to the chip of each board, then verify it"),
+        {command(app, "read", "Read the chip into FILE"), Request::Command::Read},
+        {command(app, "write", "Write FILE to the chip, then verify it"), Request::Command::Write},
+        {command(app, "verify", "Compare the chip with FILE"), Request::Command::Verify},
+        {production ? command(*production, "write", "Write FILE to the chip of each board, then verify it")
+                    : nullptr,
          Request::Command::Write},
     };
     for (const MemoryCommand& memory : memoryCommands) {
-        if (!named(memory.app->get_name())) continue;
+        if (!memory.app || !named(memory.app->get_name())) continue;
         AddChipArgument(*memory.app, chip);
         memory.app->add_option(
             "FILE", request.file,
@@ -288,7 +312,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         memoryCommands[0].app->add_flag("--force", request.force, "Replace FILE even when it is read-only");
     std::string fillText;
     for (const std::size_t i : {1, 2, 3}) {
-        if (!named(memoryCommands[i].app->get_name())) continue;
+        if (!memoryCommands[i].app || !named(memoryCommands[i].app->get_name())) continue;
         memoryCommands[i]
             .app
             ->add_option("--fill", fillText,
@@ -300,16 +324,19 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
+        if (!everyCommand) return std::nullopt;
         SetFooter(app, Footer());
         app.exit(help, std::cout, std::cerr);
         return Parsed::DONE;
     } catch (const CLI::CallForVersion& version) {
+        if (!everyCommand) return std::nullopt;
         app.exit(version, std::cout, std::cerr);
         return Parsed::DONE;
     } catch (const CLI::ParseError& error) {
+        if (!everyCommand) return std::nullopt;
         std::vector<std::string> commands;
-        for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-            commands.push_back(command->get_name());
+        for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+            commands.push_back(sub->get_name());
         message = UnknownCommand(argc, argv, commands);
         if (message.empty()) message = error.what();
         return Parsed::USAGE;
@@ -336,41 +363,41 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         message = "--all and -p: choose the boxes one way";
         return Parsed::USAGE;
     }
-    if (request.Gang() && (memoryCommands[0].app->parsed() || temperature->parsed())) {
-        message = std::string(temperature->parsed() ? "temperature" : "read") +
+    if (request.Gang() && (WasParsed(memoryCommands[0].app) || WasParsed(temperature))) {
+        message = std::string(WasParsed(temperature) ? "temperature" : "read") +
                   " takes one box: several would share its output";
         return Parsed::USAGE;
     }
-    if (request.json && list->parsed()) {
+    if (request.json && WasParsed(list)) {
         message = "--json reports actions; list prints one serial number a line";
         return Parsed::USAGE;
     }
-    request.production = production->parsed();
-    if (countOption->count() > 0 && request.boards < 1) {
+    request.production = WasParsed(production);
+    if (countOption && countOption->count() > 0 && request.boards < 1) {
         message = "--count " + std::to_string(request.boards) + ": a number of boards, 1 or more";
         return Parsed::USAGE;
     }
-    if (chips->parsed()) {
+    if (WasParsed(chips)) {
         request.command = Request::Command::Chips;
         return Parsed::RUN;
     }
-    if (list->parsed()) {
+    if (WasParsed(list)) {
         request.command = Request::Command::List;
         return Parsed::RUN;
     }
-    if (probe->parsed()) {
+    if (WasParsed(probe)) {
         request.command = Request::Command::Probe;
         return Parsed::RUN;
     }
-    if (temperature->parsed()) {
+    if (WasParsed(temperature)) {
         request.command = Request::Command::Temperature;
         if (chip.positional.empty() && chip.option.empty()) chip.positional = "auto";
         return TakeChip(chip, request, message) ? Parsed::RUN : Parsed::USAGE;
     }
 
-    for (const MemoryCommand& command : chipCommands) {
-        if (!command.app->parsed()) continue;
-        request.command = command.command;
+    for (const MemoryCommand& chipCommand : chipCommands) {
+        if (!WasParsed(chipCommand.app)) continue;
+        request.command = chipCommand.command;
         if (!TakeChip(chip, request, message) || !TakeRegion(offsetText, lengthText, request, message) ||
             !TakeOrganisation(organisationText, request, message))
             return Parsed::USAGE;
@@ -378,7 +405,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     }
 
     for (const MemoryCommand& memory : memoryCommands)
-        if (memory.app->parsed()) request.command = memory.command;
+        if (WasParsed(memory.app)) request.command = memory.command;
     // With --chip, the one argument is the file.
     if (!chip.option.empty() && request.file.empty()) std::swap(request.file, chip.positional);
     if (!chip.option.empty() && !chip.positional.empty()) {
@@ -412,15 +439,13 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
             return Parsed::USAGE;
         }
         double volts = 0;
-        if (!ParseVolts(wxString::FromUTF8(text), volts)) {
-            message = wxString::Format("%s %s: not a number of volts", option, text).ToStdString();
+        if (!ParseVolts(text, volts)) {
+            message = option + " " + text + ": not a number of volts";
             return Parsed::USAGE;
         }
         if (!ChipSettings::InRange(*row, volts)) {
-            message = wxString::Format("%s %s: out of range (the %s works from %s V to %s V)", option, text,
-                                       request.chip->name, Volts(row->lowestMillivolts),
-                                       Volts(row->highestMillivolts))
-                          .ToStdString();
+            message = option + " " + text + ": out of range (the " + request.chip->name + " works from " +
+                      Volts(row->lowestMillivolts) + " V to " + Volts(row->highestMillivolts) + " V)";
             return Parsed::USAGE;
         }
         request.voltages.emplace_back(name, volts);

@@ -3,6 +3,7 @@
 #ifndef BEXIL_COMMAND_LINE_H
 #define BEXIL_COMMAND_LINE_H
 
+#include <optional>
 #include <string>
 
 #include "Request.h"
@@ -19,6 +20,11 @@ class CommandLine {
 
     Request request;
     std::string message;
+
+  private:
+    // Made with only the commands named among the arguments, or every one;
+    // none when the first met help, the version or an error.
+    std::optional<Parsed> ParseWith(int argc, const char* const* argv, bool everyCommand);
 };
 
 #endif

@@ -40,11 +40,6 @@ std::string Hex(uint32_t value, int digits) {
     return text;
 }
 
-// The file's name as the file system takes it.
-wxString FileName(const std::string& path) {
-    return wxString(path.c_str(), *wxConvFileName);
-}
-
 // The progress bar, watching for a stop that comes while the chip erases on
 // its own: an erase cannot be stopped once begun, so the user is told at
 // once that the chip is finishing it, and the action stops after it.
@@ -54,7 +49,7 @@ class EraseWatch : public ProgressSink {
                std::function<void()> onStopWhileErasing)
         : progress(bar), stop(stopRequest), tell(std::move(onStopWhileErasing)) {}
 
-    void Begin(const wxString& taskName, std::size_t total) override {
+    void Begin(const std::string& taskName, std::size_t total) override {
         task = taskName;
         progress.Begin(taskName, total);
     }
@@ -86,7 +81,7 @@ class EraseWatch : public ProgressSink {
     TerminalProgress& progress;
     const StopRequest& stop;
     std::function<void()> tell;
-    wxString task;
+    std::string task;
     bool told = false;
     bool eraseEnded = false;
     bool stoppedBeforeEraseEnded = false;
@@ -129,7 +124,7 @@ ExitCode CommandRunner::Run() {
     // directory or a search path.
     const int bound = library.Load();
     if (bound != ProgrammerLibrary::LOADED) {
-        const std::string path = ProgrammerLibrary::LibraryPath().ToStdString();
+        const std::string path = ProgrammerLibrary::LibraryPath();
         lastMessage = bound == ProgrammerLibrary::FILE_NOT_LOADED
                           ? "cannot load the driver library " + path
                           : "the driver library " + path + " lacks commands bexil needs";
@@ -244,8 +239,7 @@ void CommandRunner::PrintBoxError(const std::string& text) {
 }
 
 bool CommandRunner::LoadFile(DeviceModel& model) {
-    const LoadReport report =
-        LoadImageFile(model, FileName(request.file), FormatOfPath(FileName(request.file)));
+    const LoadReport report = LoadImageFile(model, request.file, FormatOfPath(request.file));
     const std::string chipName = chip->name;
     switch (report.result) {
         case LoadResult::LOADED:
@@ -320,7 +314,7 @@ ExitCode CommandRunner::Read() {
         bytes.assign(image.begin() + static_cast<std::ptrdiff_t>(region.offset),
                      image.begin() + static_cast<std::ptrdiff_t>(region.offset + region.length));
     } else {
-        bytes = ImageFileBytes(model, toOutput ? ImageFormat::Binary : FormatOfPath(FileName(request.file)));
+        bytes = ImageFileBytes(model, toOutput ? ImageFormat::Binary : FormatOfPath(request.file));
     }
     // Written only now, whole or not at all: a failed read leaves no file.
     std::string error;
@@ -441,7 +435,7 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
                 PrintBoxError(action + " " + chipName + " failed: the box was disconnected during the " +
                               action +
                               (work.total > 0 && work.done >= work.total
-                                   ? "; the chip is " + work.changed.ToStdString() + " but not verified"
+                                   ? "; the chip is " + work.changed + " but not verified"
                                    : std::string()) +
                               "; connect it again and repeat the " + action);
             else if (answer == Answer::FATAL_OVERCURRENTVDD || answer == Answer::FATAL_OVERCURRENTVPP)
@@ -479,7 +473,7 @@ ExitCode CommandRunner::Failed(const std::string& action, const ActionOutcome& o
             // "temperature" names its chip already.
             std::string text = action +
                                (request.command == Request::Command::Temperature ? "" : " " + chipName) +
-                               " " + outcome.summary.ToStdString();
+                               " " + outcome.summary;
             // What to do about what happened to the box itself.
             if (session.OverCurrent())
                 text += "; the box switched the supplies off: " + std::string(overCurrentAdvice) +

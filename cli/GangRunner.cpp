@@ -48,7 +48,7 @@ std::vector<std::string> GangRunner::Boxes() {
     ProgrammerLibrary library;
     if (library.Load() != ProgrammerLibrary::LOADED) {
         std::fprintf(stderr, "bexil: cannot load the driver library %s\n",
-                     ProgrammerLibrary::LibraryPath().utf8_str().data());
+                     ProgrammerLibrary::LibraryPath().c_str());
         return serials;
     }
     const std::vector<int32_t> listed = ConnectedBoxes(library);

@@ -108,7 +108,7 @@ ProductionLoop::Wait ProductionLoop::WaitForGo(LogSink& log, const StopRequest& 
             return {Wait::PRESSED, {}};
         }
         if (answer != Answer::GO_BUTTON_NOT_PRESSED) {
-            session.Log(wxString("CheckGoButton: ") + AnswerCodeName(answer));
+            session.Log(std::string("CheckGoButton: ") + AnswerCodeName(answer));
             session.Close();
             return {Wait::LOST,
                     BoxConnected()

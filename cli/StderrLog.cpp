@@ -6,9 +6,9 @@
 
 StderrLog::StderrLog(bool printLines, TerminalProgress& bar) : verbose(printLines), progress(bar) {}
 
-void StderrLog::AddLine(const wxString& line) {
+void StderrLog::AddLine(const std::string& line) {
     if (!verbose) return;
     progress.Interrupt();
-    std::fprintf(stderr, "%s\n", line.utf8_str().data());
+    std::fprintf(stderr, "%s\n", line.c_str());
     progress.Resume();
 }

@@ -11,7 +11,7 @@ class StderrLog : public LogSink {
   public:
     // Prints nothing unless `verbose`.
     StderrLog(bool verbose, TerminalProgress& progress);
-    void AddLine(const wxString& line) override;
+    void AddLine(const std::string& line) override;
 
   private:
     bool verbose;

@@ -12,7 +12,7 @@ constexpr std::size_t barWidth = 40;
 TerminalProgress::TerminalProgress(std::FILE* output, bool isTerminal)
     : stream(output), terminal(isTerminal) {}
 
-void TerminalProgress::Begin(const wxString& taskName, std::size_t taskTotal) {
+void TerminalProgress::Begin(const std::string& taskName, std::size_t taskTotal) {
     task = taskName;
     total = taskTotal;
     done = 0;
@@ -54,7 +54,7 @@ void TerminalProgress::Draw() {
     const std::size_t percent = total == 0 ? 100 : done * 100 / total;
     const std::size_t filled = total == 0 ? barWidth : done * barWidth / total;
     const std::string bar = std::string(filled, '#') + std::string(barWidth - filled, '-');
-    std::fprintf(stream, "\r%-9s [%s] %3zu%%", task.utf8_str().data(), bar.c_str(), percent);
+    std::fprintf(stream, "\r%-9s [%s] %3zu%%", task.c_str(), bar.c_str(), percent);
     std::fflush(stream);
     lastDrawn = Clock::now();
 }

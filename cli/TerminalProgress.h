@@ -13,7 +13,7 @@ class TerminalProgress : public ProgressSink {
     // Draws into the stream when `terminal` says it is one.
     TerminalProgress(std::FILE* stream, bool terminal);
 
-    void Begin(const wxString& task, std::size_t total) override;
+    void Begin(const std::string& task, std::size_t total) override;
     void Advance(std::size_t done) override;
     void End() override;
 
@@ -30,7 +30,7 @@ class TerminalProgress : public ProgressSink {
     bool terminal;
     bool running = false;
     bool shown = false;
-    wxString task;
+    std::string task;
     std::size_t total = 0;
     std::size_t done = 0;
     Clock::time_point started;

@@ -1,8 +1,6 @@
 // bexil, the command-line programmer.
 #include <cstdio>
 
-#include <wx/init.h>
-
 #include "CommandLine.h"
 #include "CommandRunner.h"
 #include "ExitCode.h"
@@ -19,11 +17,6 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         case CommandLine::Parsed::RUN:
             break;
-    }
-    wxInitializer base;
-    if (!base.IsOk()) {
-        std::fprintf(stderr, "bexil: cannot start\n");
-        return EXIT_FAILED;
     }
     Request& request = commandLine.request;
     // list shows every box whatever -p and --all say.

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
-
-#include <wx/string.h>
 
 // One word the chip holds otherwise than the image.
 struct WordDifference {
@@ -34,10 +33,10 @@ struct ActionOutcome {
     // How an action that did not succeed ended, for a line of the front
     // end's own: "failed: the 24LC02 did not acknowledge page 0x08",
     // "cancelled after 12 of 4096 pages: the chip is partly programmed".
-    wxString summary;
+    std::string summary;
     // The line a front end shows as the outcome, the action's closing line in
     // the log: "Read done.", "Verification OK.", "Write failed: ...".
-    wxString ending;
+    std::string ending;
 
     bool Succeeded() const { return result == DONE; }
 };

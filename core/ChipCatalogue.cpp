@@ -7,6 +7,7 @@
 #include "MicrowireEepromFamily.h"
 #include "OneWireThermometerFamily.h"
 #include "SpiFlashFamily.h"
+#include "Text.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ const std::vector<const ChipDescription*>& All() {
     return rows;
 }
 
-const ChipDescription* Find(const wxString& name) {
+const ChipDescription* Find(const std::string& name) {
     for (const ChipDescription* chip : All())
-        if (name.IsSameAs(chip->name, false)) return chip;
+        if (SameIgnoringCase(name, chip->name)) return chip;
     return nullptr;
 }
 

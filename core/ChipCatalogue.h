@@ -5,9 +5,8 @@
 #define BEXIL_CHIP_CATALOGUE_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
-
-#include <wx/string.h>
 
 #include "ChipDescription.h"
 
@@ -26,7 +25,7 @@ const std::vector<const ChipDescription*>& Chips();
 // thermometers by family code.
 const std::vector<const ChipDescription*>& All();
 // The row of that name among all of them, in any case; null when there is none.
-const ChipDescription* Find(const wxString& name);
+const ChipDescription* Find(const std::string& name);
 // "I2C", "Microwire", "SPI", "1-Wire"; empty for a chip without a bus.
 const char* BusName(ChipBus bus);
 // The SPI flash that answers this identification (0xMMTTCC); null when none does.

@@ -10,6 +10,7 @@
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
 #include "SpiFlashCommands.h"
+#include "Text.h"
 
 namespace {
 constexpr int32_t shiftSpeed = 2;
@@ -48,7 +49,7 @@ bool AskSpiFlash(ProgrammerSession& session, uint32_t& jedecId) {
     library.QSetPins(pinsReleased);
     if (!answered) return false;
     jedecId = static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
-    session.Log(wxString::Format("Identification: %02X %02X %02X", bytes[0], bytes[1], bytes[2]));
+    session.Log(StringFormat("Identification: %02X %02X %02X", bytes[0], bytes[1], bytes[2]));
     return jedecId != 0 && jedecId != 0xFFFFFF;
 }
 
@@ -73,16 +74,16 @@ bool AskOneWire(ProgrammerSession& session, uint8_t& familyCode) {
         return false;
     }
     familyCode = rom[0];
-    session.Log(wxString::Format("Read ROM: family code 0x%02X", familyCode));
+    session.Log(StringFormat("Read ROM: family code 0x%02X", familyCode));
     return true;
 }
 }  // namespace
 
-wxString ProbeResult::AnswerText() const {
+std::string ProbeResult::AnswerText() const {
     if (kind == SPI_FLASH)
-        return wxString::Format("identification %02X %02X %02X", jedecId >> 16, (jedecId >> 8) & 0xFF,
-                                jedecId & 0xFF);
-    if (kind == ONE_WIRE) return wxString::Format("family code 0x%02X", familyCode);
+        return StringFormat("identification %02X %02X %02X", jedecId >> 16, (jedecId >> 8) & 0xFF,
+                            jedecId & 0xFF);
+    if (kind == ONE_WIRE) return StringFormat("family code 0x%02X", familyCode);
     return {};
 }
 

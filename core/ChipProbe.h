@@ -6,8 +6,7 @@
 #define BEXIL_CHIP_PROBE_H
 
 #include <cstdint>
-
-#include <wx/string.h>
+#include <string>
 
 struct ChipDescription;
 class ProgrammerSession;
@@ -26,7 +25,7 @@ struct ProbeResult {
     const ChipDescription* chip = nullptr;
 
     // "identification 20 20 14", "family code 0x28": the chip's raw answer.
-    wxString AnswerText() const;
+    std::string AnswerText() const;
 };
 
 // One box session: opens the box, asks, and closes it.

@@ -6,6 +6,7 @@
 #include "ChipSequence.h"
 #include "DeviceModel.h"
 #include "ProgrammerSession.h"
+#include "Text.h"
 
 namespace {
 // The log lists this many differing words, then how many more there are:
@@ -28,14 +29,12 @@ uint32_t CoveredMask(const DeviceModel& device, std::size_t slot, int width) {
 }
 
 // Upper-case hexadecimal with at least this many digits.
-wxString Hex(uint32_t value, int digits) {
-    wxString text = wxString::Format("%X", value);
-    while (static_cast<int>(text.length()) < digits) text.Prepend("0");
-    return text;
+std::string Hex(uint32_t value, int digits) {
+    return StringFormat("%0*X", digits, static_cast<unsigned>(value));
 }
 
 // What an action that ended early left on the chip, after the work it counted.
-wxString ChipState(const ProgrammerSession::Work& work) {
+std::string ChipState(const ProgrammerSession::Work& work) {
     if (work.total == 0 && !work.changedBefore) return {};
     if (work.done == 0 && !work.changedBefore) return "the chip was not changed";
     if (work.total > 0 && work.done >= work.total) return "the chip is " + work.changed;
@@ -61,8 +60,8 @@ std::size_t FirstDifference(const std::vector<unsigned char>& a, const std::vect
     return to;
 }
 
-wxString WorkCount(const ProgrammerSession::Work& work) {
-    return wxString::Format("%zu of %zu ", work.done, work.total) + work.units;
+std::string WorkCount(const ProgrammerSession::Work& work) {
+    return StringFormat("%zu of %zu ", work.done, work.total) + work.units;
 }
 }  // namespace
 
@@ -85,12 +84,12 @@ ActionOutcome ChipProgrammer::Run(ActionKind kind) {
     return Ended(ActionOutcome::READ_FAILED, "Read");
 }
 
-ActionOutcome ChipProgrammer::Ended(ActionOutcome::Result result, const wxString& verb,
-                                    const wxString& doneLine) {
+ActionOutcome ChipProgrammer::Ended(ActionOutcome::Result result, const std::string& verb,
+                                    const std::string& doneLine) {
     ActionOutcome outcome;
     outcome.result = result;
     const ProgrammerSession::Work& work = session.WorkDone();
-    const wxString state = ChipState(work);
+    const std::string state = ChipState(work);
     switch (result) {
         case ActionOutcome::DONE:
             outcome.ending = doneLine;
@@ -107,9 +106,9 @@ ActionOutcome ChipProgrammer::Ended(ActionOutcome::Result result, const wxString
             if (!state.empty()) outcome.summary += ": " + state;
             break;
         default: {
-            const wxString cause = session.Problem().empty()
-                                       ? wxString("the chip did not answer as it should")
-                                       : session.Problem();
+            const std::string cause = session.Problem().empty()
+                                          ? std::string("the chip did not answer as it should")
+                                          : session.Problem();
             outcome.summary = "failed: " + cause;
             // A failure after the last unit (the close, a blank check) says
             // nothing the count could tell.
@@ -141,7 +140,7 @@ ActionOutcome ChipProgrammer::Write() {
     return Verify();
 }
 
-ActionOutcome ChipProgrammer::ReadChip(bool intoData, const wxString& verb) {
+ActionOutcome ChipProgrammer::ReadChip(bool intoData, const std::string& verb) {
     // A verification's read ends with "Read done." as well when it succeeded.
     if (!session.Open()) return Ended(ActionOutcome::OPEN_REFUSED, verb);
     std::vector<unsigned char>& target = intoData ? device.data : device.verifyData;
@@ -192,20 +191,20 @@ ActionOutcome ChipProgrammer::Verify() {
             outcome.differences.push_back({m, w, width, expected, read});
             if (outcome.differences.size() > loggedDifferences) continue;
             // The address is the word index.
-            session.Log(wxString::Format("address 0x%02X: expected 0x", w) + Hex(expected, 2 * width) +
+            session.Log(StringFormat("address 0x%02X: expected 0x", w) + Hex(expected, 2 * width) +
                         ", read 0x" + Hex(read, 2 * width));
         }
     }
     if (outcome.differences.size() > loggedDifferences)
         session.Log(
-            wxString::Format("... and %zu more differences", outcome.differences.size() - loggedDifferences));
+            StringFormat("... and %zu more differences", outcome.differences.size() - loggedDifferences));
     if (!outcome.differences.empty()) {
         outcome.result = ActionOutcome::DIFFERENT;
         const std::size_t count = outcome.differences.size();
         const bool bytes = outcome.differences.front().width == 1;
         outcome.summary =
-            wxString::Format("failed: %zu %s of the chip differ", count,
-                             bytes ? (count == 1 ? "byte" : "bytes") : (count == 1 ? "word" : "words"));
+            StringFormat("failed: %zu %s of the chip differ", count,
+                         bytes ? (count == 1 ? "byte" : "bytes") : (count == 1 ? "word" : "words"));
     }
     outcome.ending = outcome.Succeeded() ? "Verification OK." : "Verification failed.";
     session.Log(outcome.ending);
@@ -227,6 +226,6 @@ ActionOutcome ChipProgrammer::ReadTemperature() {
     if (!temperature) return Ended(ActionOutcome::NOT_PRESENT, "Temperature read");
     ActionOutcome outcome;
     outcome.temperature = temperature;
-    outcome.ending = wxString::Format("Temperature: %.1f degrees C", *temperature);
+    outcome.ending = StringFormat("Temperature: %.1f degrees C", *temperature);
     return outcome;
 }

@@ -7,7 +7,7 @@
 #ifndef BEXIL_CHIP_PROGRAMMER_H
 #define BEXIL_CHIP_PROGRAMMER_H
 
-#include <wx/string.h>
+#include <string>
 
 #include "ActionOutcome.h"
 #include "ChipDescription.h"
@@ -31,12 +31,13 @@ class ChipProgrammer {
     ActionOutcome Erase();
 
   private:
-    ActionOutcome ReadChip(bool intoData, const wxString& verb);
+    ActionOutcome ReadChip(bool intoData, const std::string& verb);
     // The outcome of an action and its one closing line, logged: `doneLine`
     // when it succeeded, else the verb, how it ended and the first cause
     // ("Write failed: the 24LC02 did not acknowledge page 0x08; the chip is
     // partly programmed (1 of 32 pages).").
-    ActionOutcome Ended(ActionOutcome::Result result, const wxString& verb, const wxString& doneLine = {});
+    ActionOutcome Ended(ActionOutcome::Result result, const std::string& verb,
+                        const std::string& doneLine = {});
 
     DeviceModel& device;
     ProgrammerSession& session;

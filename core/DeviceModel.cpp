@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "MicrowireEepromFamily.h"
+#include "Text.h"
 
 namespace {
 constexpr int defaultWordWidth = 1;
 constexpr int defaultWordCount = 16;
 
-int HexDigitValue(wxUniChar c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c.GetValue() - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c.GetValue() - 'a') + 10;
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c.GetValue() - 'A') + 10;
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 }  // namespace
@@ -21,13 +22,13 @@ DeviceModel::DeviceModel(const ChipDescription& description)
 
 DeviceModel::~DeviceModel() = default;
 
-wxString DeviceModel::GetName() {
+std::string DeviceModel::GetName() {
     return chipDescription.name;
 }
-wxString DeviceModel::GetDescription() {
+std::string DeviceModel::GetDescription() {
     return chipDescription.description;
 }
-wxString DeviceModel::GetHint() {
+std::string DeviceModel::GetHint() {
     return chipDescription.hint;
 }
 int DeviceModel::GetMemoryCount() {
@@ -61,9 +62,9 @@ int DeviceModel::GetMemoryOffset(int n) {
     return offset;
 }
 
-wxString DeviceModel::GetMemoryName(int m) {
+std::string DeviceModel::GetMemoryName(int m) {
     if (GetMemoryCount() == 1) return "Data";
-    return wxString::Format("Memory %d", m);
+    return StringFormat("Memory %d", m);
 }
 
 void DeviceModel::AllocateImage() {
@@ -197,7 +198,7 @@ void DeviceModel::ClearBitAliasRows() {
     bitAliasBitCount.clear();
 }
 
-wxString DeviceModel::BitAliasText(std::size_t i) {
+std::string DeviceModel::BitAliasText(std::size_t i) {
     const int memory = bitAliasMemory[i];
     const int bitCount = bitAliasBitCount[i];
     const int bitsPerWord = 8 * GetWordWidth(memory);
@@ -211,15 +212,15 @@ wxString DeviceModel::BitAliasText(std::size_t i) {
             ++word;
         }
     }
-    wxString text;
+    std::string text;
     for (int group = 0; group * 4 < bitCount; ++group) {
         const unsigned char* b = &bits[static_cast<std::size_t>(group) * 4];
-        text.Prepend(wxString::Format("%X", b[0] + 2 * b[1] + 4 * b[2] + 8 * b[3]));
+        text.insert(text.begin(), "0123456789ABCDEF"[b[0] + 2 * b[1] + 4 * b[2] + 8 * b[3]]);
     }
     return text;
 }
 
-void DeviceModel::ApplyBitAliasText(std::size_t i, const wxString& text) {
+void DeviceModel::ApplyBitAliasText(std::size_t i, const std::string& text) {
     const int memory = bitAliasMemory[i];
     const int bitCount = bitAliasBitCount[i];
     const int bitsPerWord = 8 * GetWordWidth(memory);

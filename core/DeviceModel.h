@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/string.h>
-
 #include "ChipDescription.h"
 #include "ChipSettings.h"
 
@@ -26,15 +24,15 @@ class DeviceModel {
 
     // What the chip publishes; a chip without memories keeps the default
     // word width 1 and word count 16.
-    virtual wxString GetName();
-    virtual wxString GetDescription();
-    virtual wxString GetHint();
+    virtual std::string GetName();
+    virtual std::string GetDescription();
+    virtual std::string GetHint();
     virtual int GetMemoryCount();
     virtual int GetWordWidth(int m);
     virtual int GetWordCount(int m);
     // Where memory n starts in a file image of the memories without gaps.
     int GetMemoryOffset(int n);
-    wxString GetMemoryName(int m);
+    std::string GetMemoryName(int m);
     // Whether the setting of that name decides the memories' word width (a
     // Microwire C part's organisation): its image is laid out anew when it changes.
     bool SettingShapesMemory(const std::string& name) const;
@@ -75,10 +73,10 @@ class DeviceModel {
     void ClearBitAliasRows();
     // The alias's bits as hexadecimal text, most significant digit first,
     // ceil(bit count / 4) digits.
-    wxString BitAliasText(std::size_t i);
+    std::string BitAliasText(std::size_t i);
     // Hexadecimal text into the alias's bits: the digits at its end up to the
     // first other character, zeros above them.
-    void ApplyBitAliasText(std::size_t i, const wxString& text);
+    void ApplyBitAliasText(std::size_t i, const std::string& text);
 
     // Before an action uses the image: the user's edits go into data.
     virtual void TakeUserImage() {}

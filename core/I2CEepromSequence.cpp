@@ -9,6 +9,7 @@
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
+#include "Text.h"
 
 namespace {
 constexpr int32_t controlCodeWrite = I2CEepromCode::CONTROL_CODE;  // block or chip-select bits 000, write
@@ -39,8 +40,8 @@ std::vector<int32_t> WordAddress(const I2cGeometry& chip, int address) {
 }
 
 // "0x1F" on a chip of up to 256 bytes, "0x001F" on a larger one.
-wxString AddressText(int address, int chipSize) {
-    return wxString::Format("0x%0*X", chipSize > 256 ? 4 : 2, address);
+std::string AddressText(int address, int chipSize) {
+    return StringFormat("0x%0*X", chipSize > 256 ? 4 : 2, address);
 }
 
 // Bytes of one page write: a run of covered bytes inside one page.
@@ -79,7 +80,7 @@ CycleEnd WaitForWriteCycle(ProgrammerSession& session, int32_t maximumMicrosecon
         if (!session.CollectAnswers(2, answers)) return CycleEnd::NO_ANSWER;
         if (answers[1] == Answer::I2C_ACK) break;
         if (answers[1] != Answer::I2C_NACK) {
-            session.NoteProblem(wxString("the box answered ") + AnswerCodeName(answers[1]) +
+            session.NoteProblem(std::string("the box answered ") + AnswerCodeName(answers[1]) +
                                 " while the chip finished its write cycle");
             return CycleEnd::NO_ANSWER;
         }
@@ -111,12 +112,12 @@ bool WriteRun(ProgrammerSession& session, DeviceModel& device, const PageRun& ru
         session.NoteProblem("the box stopped answering");
         return false;
     }
-    const wxString chip = device.Chip().name;
+    const std::string chip = device.Chip().name;
     for (std::size_t i = 1; i + 1 < answers.size(); ++i) {
         // Once addressed, the chip stores the bytes it took at the stop.
         if (i == firstData) session.TouchWork();
         if (answers[i] == Answer::I2C_ACK) continue;
-        const wxString answer = wxString(" (") + AnswerCodeName(answers[i]) + ")";
+        const std::string answer = std::string(" (") + AnswerCodeName(answers[i]) + ")";
         if (i == 1)
             session.NoteProblem("the " + chip + " did not acknowledge page " + AddressText(page, size) +
                                 answer);
@@ -135,7 +136,7 @@ bool WriteRun(ProgrammerSession& session, DeviceModel& device, const PageRun& ru
         return false;
     }
     session.NoteProblem("the " + chip + " did not finish writing page " + AddressText(page, size) +
-                        wxString::Format(" within %d ms", geometry.writeCycleMaximumMicroseconds / 1000));
+                        StringFormat(" within %d ms", geometry.writeCycleMaximumMicroseconds / 1000));
     return false;
 }
 }  // namespace
@@ -174,8 +175,8 @@ bool I2CEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devi
     session.LogAnswer("I2CSetSpeed");
     library.QI2CStart(1);
     session.LogAnswer("I2CStart");
-    const wxString chip = device.Chip().name;
-    auto acknowledged = [&](const wxString& step, const wxString& what) {
+    const std::string chip = device.Chip().name;
+    auto acknowledged = [&](const std::string& step, const std::string& what) {
         const uint32_t answer = session.LogAnswer(step);
         if (answer == Answer::I2C_ACK) return true;
         session.NoteProblem("the " + chip + " did not acknowledge " + what + " (" + AnswerCodeName(answer) +
@@ -188,7 +189,7 @@ bool I2CEepromSequence::ReadOpened(ProgrammerSession& session, DeviceModel& devi
     const char* const addressSteps[] = {"I2C word address high byte", "I2C word address low byte"};
     for (std::size_t i = 0; i < wordAddress.size(); ++i) {
         library.QI2CWriteByte(wordAddress[i]);
-        const wxString step = wordAddress.size() == 1 ? "I2C word address" : addressSteps[i];
+        const std::string step = wordAddress.size() == 1 ? "I2C word address" : addressSteps[i];
         addressed = acknowledged(step, "the word address") && addressed;
     }
     library.QI2CStart(1);

@@ -1,13 +1,28 @@
 #include "ImageFiles.h"
 
-#include <wx/filename.h>
-
 #include "BinaryFile.h"
 #include "DeviceModel.h"
 #include "IntelHexFile.h"
 #include "SRecordFile.h"
 
 namespace {
+// What follows the last dot of the file's name, in lower case (ASCII); empty
+// for a name without a dot, or one whose only dot starts it (".hex").
+std::string LowerCaseExtension(const std::string& path) {
+#ifdef _WIN32
+    const std::size_t nameStart = path.find_last_of("/\\:");
+#else
+    const std::size_t nameStart = path.rfind('/');
+#endif
+    const std::size_t start = nameStart == std::string::npos ? 0 : nameStart + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= start) return {};
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
 SRecordAddresses AddressesOf(ImageFormat format) {
     if (format == ImageFormat::SRecordS28) return SRecordAddresses::S2;
     if (format == ImageFormat::SRecordS37) return SRecordAddresses::S3;
@@ -19,8 +34,8 @@ bool IsSRecord(ImageFormat format) {
     return format != ImageFormat::Binary && format != ImageFormat::IntelHex;
 }
 
-std::optional<ImageFormat> FormatOfName(const wxString& path) {
-    const wxString extension = wxFileName(path).GetExt().Lower();
+std::optional<ImageFormat> FormatOfName(const std::string& path) {
+    const std::string extension = LowerCaseExtension(path);
     if (extension == "hex" || extension == "ihex" || extension == "ihx") return ImageFormat::IntelHex;
     if (extension == "srec" || extension == "mot") return ImageFormat::SRecord;
     if (extension == "s19") return ImageFormat::SRecordS19;
@@ -30,20 +45,19 @@ std::optional<ImageFormat> FormatOfName(const wxString& path) {
     return std::nullopt;
 }
 
-ImageFormat FormatOfPath(const wxString& path) {
+ImageFormat FormatOfPath(const std::string& path) {
     return FormatOfName(path).value_or(ImageFormat::Binary);
 }
 
 std::vector<unsigned char> ImageFileBytes(DeviceModel& device, ImageFormat format) {
     if (format == ImageFormat::Binary) return device.FileImage();
-    const std::string text = IsSRecord(format)
-                                 ? FormatSRecord(device.FileImage(), device.MemorySizes(),
-                                                 AddressesOf(format), device.GetName().ToStdString())
-                                 : FormatIntelHex(device.FileImage(), device.MemorySizes());
+    const std::string text = IsSRecord(format) ? FormatSRecord(device.FileImage(), device.MemorySizes(),
+                                                               AddressesOf(format), device.GetName())
+                                               : FormatIntelHex(device.FileImage(), device.MemorySizes());
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format) {
+LoadReport LoadImageFile(DeviceModel& device, const std::string& path, ImageFormat format) {
     LoadReport report;
     report.format = format;
     std::vector<unsigned char> image(
@@ -97,7 +111,7 @@ std::string LoadWarnings(DeviceModel& device, const LoadReport& report) {
           "record counts that disagree with the data records");
     if (p.bytesBeyond > 0)
         parts.push_back(std::to_string(p.bytesBeyond) + (p.bytesBeyond == 1 ? " byte" : " bytes") +
-                        " beyond the " + device.GetName().ToStdString() + " dropped");
+                        " beyond the " + device.GetName() + " dropped");
     if (p.missingEnd) parts.push_back("no end record (the file may be cut short)");
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
@@ -111,9 +125,8 @@ std::string LoadProblem(DeviceModel& device, const LoadReport& report) {
         case LoadResult::CANNOT_OPEN:
             return report.error;
         case LoadResult::WRONG_LENGTH:
-            return "the file has " + std::to_string(report.fileSize) + " bytes, the " +
-                   device.GetName().ToStdString() + " holds " +
-                   std::to_string(device.GetMemoryOffset(device.GetMemoryCount()));
+            return "the file has " + std::to_string(report.fileSize) + " bytes, the " + device.GetName() +
+                   " holds " + std::to_string(device.GetMemoryOffset(device.GetMemoryCount()));
         case LoadResult::NO_RECORDS:
             return IsSRecord(report.format) ? "the file holds no S-record"
                                             : "the file holds no Intel HEX record";

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/string.h>
-
 #include "IntelHexFile.h"
 
 class DeviceModel;
@@ -49,10 +47,10 @@ struct LoadReport {
 // The format a file's name asks for, in any case: Intel HEX for ".hex",
 // ".ihex" and ".ihx"; S-record for ".srec", ".mot", ".s19", ".s28" and
 // ".s37"; binary for ".bin"; none for any other name.
-std::optional<ImageFormat> FormatOfName(const wxString& path);
+std::optional<ImageFormat> FormatOfName(const std::string& path);
 // The format of a file named without any other choice (on a command line):
 // its name's, binary for a name that asks for none.
-ImageFormat FormatOfPath(const wxString& path);
+ImageFormat FormatOfPath(const std::string& path);
 
 // The file image (binary), or its Intel HEX or S-record records (CR LF
 // lines; an S-record file's header carries the chip's name).
@@ -61,7 +59,7 @@ std::vector<unsigned char> ImageFileBytes(DeviceModel& device, ImageFormat forma
 // Reads the file into a new, cleared image; only a good file replaces the
 // device's image, any other leaves it as it was. Never holds more than the
 // image and one line of the file, whatever the file's size.
-LoadReport LoadImageFile(DeviceModel& device, const wxString& path, ImageFormat format);
+LoadReport LoadImageFile(DeviceModel& device, const std::string& path, ImageFormat format);
 
 // The problems of a loaded text file as a sentence part: "3 records
 // with a wrong checksum, 16 bytes beyond the 24LC02 dropped"; empty when none.

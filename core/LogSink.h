@@ -2,16 +2,16 @@
 #ifndef BEXIL_LOG_SINK_H
 #define BEXIL_LOG_SINK_H
 
-#include <wx/string.h>
+#include <string>
 
 class LogSink {
   public:
     virtual ~LogSink() = default;
-    // A whole line, time stamp included.
-    virtual void AddLine(const wxString& line) = 0;
+    // A whole line, time stamp included, in UTF-8.
+    virtual void AddLine(const std::string& line) = 0;
 };
 
 // The line for a text: local time of day ("%X"), a space and the text.
-wxString TimeStamped(const wxString& text);
+std::string TimeStamped(const std::string& text);
 
 #endif

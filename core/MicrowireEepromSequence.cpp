@@ -11,6 +11,7 @@
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
+#include "Text.h"
 
 namespace {
 constexpr int32_t shiftSpeed = 12;   // 1 MHz, below the chips' 2 MHz
@@ -61,8 +62,8 @@ struct Layout {
     int ChipBytes() const { return width * count; }
     int CommandBits() const { return opcodeBits + addressBits; }
     // "0x3F" on a chip of up to 256 words or bytes, "0x03FF" on a larger one.
-    wxString AddressText(int address) const {
-        return wxString::Format("0x%0*X", count > 256 ? 4 : 2, address);
+    std::string AddressText(int address) const {
+        return StringFormat("0x%0*X", count > 256 ? 4 : 2, address);
     }
 };
 
@@ -131,7 +132,7 @@ bool ReadWords(ProgrammerSession& session, DeviceModel& device, const Layout& la
         return false;
     }
     if ((dummy & 1u) != 0) {
-        session.NoteProblem(wxString("no ") + device.Chip().name +
+        session.NoteProblem(std::string("no ") + device.Chip().name +
                             " answered: DO showed no dummy 0 before the data");
         return false;
     }
@@ -161,7 +162,7 @@ std::optional<bool> ReadyLevel(ProgrammerSession& session) {
 
 // After the chip select fell to start a word's self-timed write: selected
 // again, the chip must show BUSY at once and READY within its maximum.
-bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, const Layout& layout, int address) {
+bool WriteCycleEnded(ProgrammerSession& session, const std::string& chip, const Layout& layout, int address) {
     ProgrammerLibrary& library = session.Library();
     library.QSetPins(chipSelectOn);
     library.QDelay(pinSettleMicroseconds);
@@ -183,9 +184,9 @@ bool WriteCycleEnded(ProgrammerSession& session, const wxString& chip, const Lay
         if (!ready)
             session.NoteProblem("the box stopped answering");
         else if (!good)
-            session.NoteProblem(
-                "the " + chip + " did not finish writing " + layout.unit + " " + layout.AddressText(address) +
-                wxString::Format(" within %d ms", layout.writeCycleMaximumMicroseconds / 1000));
+            session.NoteProblem("the " + chip + " did not finish writing " + layout.unit + " " +
+                                layout.AddressText(address) +
+                                StringFormat(" within %d ms", layout.writeCycleMaximumMicroseconds / 1000));
     }
     library.QSetPins(chipSelectOff);
     library.QDelay(pinSettleMicroseconds);

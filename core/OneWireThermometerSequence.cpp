@@ -11,6 +11,7 @@
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
+#include "Text.h"
 
 namespace {
 constexpr int romBytes = 8;
@@ -44,10 +45,10 @@ bool FetchBytes(ProgrammerLibrary& library, uint32_t* answers, int count) {
     return std::all_of(answers, answers + count, IsOneWireDataAnswer);
 }
 
-wxString Named(uint8_t familyCode) {
+std::string Named(uint8_t familyCode) {
     const ChipDescription* chip = ChipCatalogue::FindByFamilyCode(familyCode);
-    const wxString code = wxString::Format("family code 0x%02X", familyCode);
-    return chip ? wxString("a ") + chip->name + " (" + code + ")" : "a chip of " + code;
+    const std::string code = StringFormat("family code 0x%02X", familyCode);
+    return chip ? std::string("a ") + chip->name + " (" + code + ")" : "a chip of " + code;
 }
 }  // namespace
 
@@ -117,7 +118,7 @@ std::optional<double> OneWireThermometerSequence::MeasureOpened(ProgrammerSessio
             temperature = counted ? TemperatureFromCount(byte(1), byte(0), byte(countRemainByte),
                                                          byte(countPerDegreeByte))
                                   : TemperatureFromRaw(byte(1), byte(0));
-            session.Log(wxString::Format("Temperature: %.1f degrees C", *temperature));
+            session.Log(StringFormat("Temperature: %.1f degrees C", *temperature));
         } else {
             session.NoteProblem("no thermometer answered on the 1-Wire bus");
             session.Log("1Wire: ERROR, device not present.");

@@ -6,6 +6,7 @@
 #include "AnswerCode.h"
 #include "OperationHelpers.h"
 #include "ProgrammerLibrary.h"
+#include "Text.h"
 
 namespace {
 // Answers that stop arriving without a failure of the library end a bulk fetch
@@ -24,7 +25,7 @@ ProgrammerSession::ProgrammerSession(ProgrammerLibrary& programmerLibrary, LogSi
       progress(progressSink ? progressSink : &silentProgress),
       stop(stopRequest) {}
 
-void ProgrammerSession::Log(const wxString& text) {
+void ProgrammerSession::Log(const std::string& text) {
     log.AddLine(TimeStamped(text));
 }
 
@@ -40,20 +41,20 @@ bool ProgrammerSession::Open() {
     return false;
 }
 
-uint32_t ProgrammerSession::LogAnswer(const wxString& stepName) {
+uint32_t ProgrammerSession::LogAnswer(const std::string& stepName) {
     const uint32_t answer = library.AGetBlocking();
     if (answer == Answer::POWERON_OCURR || answer == Answer::VPP_OCURR ||
         answer == Answer::FATAL_OVERCURRENTVDD || answer == Answer::FATAL_OVERCURRENTVPP)
         overCurrent = true;
-    const wxString name = AnswerCodeName(answer);
+    const std::string name = AnswerCodeName(answer);
     Log(stepName.empty() ? name : stepName + ": " + name);
     return answer;
 }
 
-bool ProgrammerSession::ExpectAnswer(const wxString& stepName, uint32_t wanted) {
+bool ProgrammerSession::ExpectAnswer(const std::string& stepName, uint32_t wanted) {
     const uint32_t answer = LogAnswer(stepName);
     if (answer == wanted) return true;
-    NoteProblem(wxString("the box answered ") + AnswerCodeName(answer) + " to " + stepName);
+    NoteProblem(std::string("the box answered ") + AnswerCodeName(answer) + " to " + stepName);
     return false;
 }
 
@@ -61,14 +62,14 @@ bool ProgrammerSession::PowerOn(int32_t millivolts) {
     library.QPoweronVdd(supplyCurrentLimit, millivolts);
     const uint32_t answer = LogAnswer("PoweronVdd");
     if (answer == Answer::POWERON_OK) return true;
-    const wxString name = AnswerCodeName(answer);
+    const std::string name = AnswerCodeName(answer);
     // Only a supply a box could give is named; anything else was no voltage at all.
     const bool plausible = millivolts > 0 && millivolts <= 100000;
     if (answer == Answer::POWERON_WRONG_LEVEL)
-        NoteProblem("the box could not supply the chip with " +
-                    (plausible ? wxString::FromCDouble(millivolts / 1000.0) + " V"
-                               : wxString("the voltage asked for")) +
-                    " (" + name + ")");
+        NoteProblem(
+            "the box could not supply the chip with " +
+            (plausible ? CDoubleText(millivolts / 1000.0) + " V" : std::string("the voltage asked for")) +
+            " (" + name + ")");
     else if (answer == Answer::POWERON_OCURR)
         NoteProblem("the chip drew too much current from its supply (" + name + ")");
     else
@@ -80,7 +81,7 @@ bool ProgrammerSession::Close() {
     library.QCloseProg();
     const uint32_t answer = LogAnswer("");
     if (answer == Answer::CLOSE_OK) return true;
-    NoteProblem(wxString("the box did not close as it should (") + AnswerCodeName(answer) + ")");
+    NoteProblem(std::string("the box did not close as it should (") + AnswerCodeName(answer) + ")");
     return false;
 }
 
@@ -90,8 +91,8 @@ bool ProgrammerSession::RestoreAnswersAndClose() {
     return Close();
 }
 
-void ProgrammerSession::CountWork(std::size_t done, std::size_t total, const wxString& units,
-                                  const wxString& changed, bool changedBefore) {
+void ProgrammerSession::CountWork(std::size_t done, std::size_t total, const std::string& units,
+                                  const std::string& changed, bool changedBefore) {
     work = {done, total, units, changed, changedBefore};
 }
 
@@ -100,7 +101,7 @@ bool ProgrammerSession::StopNow() {
     return cancelled;
 }
 
-void ProgrammerSession::NoteProblem(const wxString& text) {
+void ProgrammerSession::NoteProblem(const std::string& text) {
     if (problem.empty()) problem = text;
 }
 

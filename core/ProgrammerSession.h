@@ -7,8 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-
-#include <wx/string.h>
+#include <string>
 
 #include "LogSink.h"
 #include "ProgressSink.h"
@@ -33,7 +32,7 @@ class ProgrammerSession {
     bool Cancelled() const { return cancelled; }
 
     // A time-stamped line in the log.
-    void Log(const wxString& text);
+    void Log(const std::string& text);
 
     // The open step: empties the answer queue, opens the selected box and
     // logs its answer; anything but OPEN_OK logs "Cannot open programmer.".
@@ -42,18 +41,18 @@ class ProgrammerSession {
     uint32_t OpenAnswer() const { return openAnswer; }
 
     // Fetches one answer word and logs "step: NAME" (or the name alone).
-    uint32_t LogAnswer(const wxString& stepName);
+    uint32_t LogAnswer(const std::string& stepName);
     // LogAnswer, and true when the answer is the wanted one; the first step
     // that answered otherwise is remembered as the session's problem.
-    bool ExpectAnswer(const wxString& stepName, uint32_t wanted);
+    bool ExpectAnswer(const std::string& stepName, uint32_t wanted);
     // Whether the box reported an over-current (a power-on it refused, or
     // its fatal state) at any step: it then has switched the supplies off.
     bool OverCurrent() const { return overCurrent; }
     // The first step that went wrong, as a sentence part ("the 24LC02 did not
     // acknowledge page 0x08"); empty while all went well.
-    const wxString& Problem() const { return problem; }
+    const std::string& Problem() const { return problem; }
     // Keeps the first problem only: the later ones follow from it.
-    void NoteProblem(const wxString& text);
+    void NoteProblem(const std::string& text);
 
     // Powers the chip and logs "PoweronVdd: NAME"; false (and the problem
     // noted) unless the box answered POWERON_OK.
@@ -73,11 +72,11 @@ class ProgrammerSession {
     struct Work {
         std::size_t done = 0;
         std::size_t total = 0;
-        wxString units;
-        wxString changed;
+        std::string units;
+        std::string changed;
         bool changedBefore = false;
     };
-    void CountWork(std::size_t done, std::size_t total, const wxString& units, const wxString& changed,
+    void CountWork(std::size_t done, std::size_t total, const std::string& units, const std::string& changed,
                    bool changedBefore = false);
     // The next unit has reached the chip, which may now be changed even if
     // the unit does not complete.
@@ -102,7 +101,7 @@ class ProgrammerSession {
     ProgressSink* progress;
     const StopRequest* stop;
     uint32_t openAnswer = 0;
-    wxString problem;
+    std::string problem;
     Work work;
     bool cancelled = false;
     bool overCurrent = false;

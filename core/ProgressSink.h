@@ -4,13 +4,12 @@
 #define BEXIL_PROGRESS_SINK_H
 
 #include <cstddef>
-
-#include <wx/string.h>
+#include <string>
 
 class ProgressSink {
   public:
     virtual ~ProgressSink() = default;
-    virtual void Begin(const wxString& task, std::size_t total) = 0;
+    virtual void Begin(const std::string& task, std::size_t total) = 0;
     // `done` of the task's total bytes have moved.
     virtual void Advance(std::size_t done) = 0;
     // The task ended, completed or not.
@@ -20,7 +19,7 @@ class ProgressSink {
 // Reports to nobody: for front ends that show no progress.
 class NoProgress : public ProgressSink {
   public:
-    void Begin(const wxString&, std::size_t) override {}
+    void Begin(const std::string&, std::size_t) override {}
     void Advance(std::size_t) override {}
     void End() override {}
 };

@@ -7,6 +7,7 @@
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
 #include "SpiFlashCommands.h"
+#include "Text.h"
 
 namespace {
 constexpr int32_t shiftSpeed = 2;
@@ -34,7 +35,7 @@ UnprotectResult::Kind Unprotect(ProgrammerSession& session, SpiFlashCommands& co
     result.jedecId = static_cast<uint32_t>(id[0]) << 16 | static_cast<uint32_t>(id[1]) << 8 | id[2];
     if (chip.spi.jedecId != 0 && result.jedecId != chip.spi.jedecId) return UnprotectResult::NOT_FOUND;
     if (!ReadStatus(commands, result.statusBefore)) return UnprotectResult::NO_ANSWER;
-    session.Log(wxString::Format("Status register: 0x%02X", result.statusBefore));
+    session.Log(StringFormat("Status register: 0x%02X", result.statusBefore));
     result.statusAfter = result.statusBefore;
     // SRWD and the chip's own block-protect bits.
     const uint8_t protectionBits = SpiFlashOpcode::STATUS_SRWD | chip.spi.blockProtectMask;
@@ -50,7 +51,7 @@ UnprotectResult::Kind Unprotect(ProgrammerSession& session, SpiFlashCommands& co
         waited += writeStatusPause;
         if (!ReadStatus(commands, result.statusAfter)) return UnprotectResult::NO_ANSWER;
     }
-    session.Log(wxString::Format("Status register after Write Status Register: 0x%02X", result.statusAfter));
+    session.Log(StringFormat("Status register after Write Status Register: 0x%02X", result.statusAfter));
     if ((result.statusAfter & (protectionBits | SpiFlashCommands::statusBusy)) == 0)
         return UnprotectResult::UNPROTECTED;
     // A refused write leaves WEL set: cleared again, so nothing else takes it.

@@ -10,6 +10,7 @@
 #include "ProgrammerLibrary.h"
 #include "ProgrammerSession.h"
 #include "SpiFlashCommands.h"
+#include "Text.h"
 
 namespace {
 // At most this many answers wait in the library at any time.
@@ -87,9 +88,12 @@ void SwitchOffLed(ProgrammerSession& session) {
     session.LogAnswer("SetActiveLED");
 }
 
-void Fail(ProgrammerSession& session, const wxString& text) {
+void Fail(ProgrammerSession& session, const std::string& text) {
     session.Log(text + ".");
-    session.NoteProblem(text.Left(1).Lower() + text.Mid(1));
+    std::string problem = text;
+    if (!problem.empty() && problem[0] >= 'A' && problem[0] <= 'Z')
+        problem[0] = static_cast<char>(problem[0] - 'A' + 'a');
+    session.NoteProblem(problem);
 }
 
 // The chip must answer its row's identification (20 20 14 for the M25P80)
@@ -101,18 +105,18 @@ bool Identified(ProgrammerSession& session, SpiFlashCommands& commands, const Ch
     commands.ReadIdentification();
     std::vector<uint8_t> answered;
     if (!commands.Collect(answered) || answered.size() != identification.size()) {
-        Fail(session, wxString::Format("No %s found: the box did not answer the identification", chip.name));
+        Fail(session, StringFormat("No %s found: the box did not answer the identification", chip.name));
         return false;
     }
     if (std::equal(answered.begin(), answered.end(), identification.begin())) return true;
-    Fail(session, wxString::Format("No %s found: identification %02X %02X %02X", chip.name, answered[0],
-                                   answered[1], answered[2]));
+    Fail(session, StringFormat("No %s found: identification %02X %02X %02X", chip.name, answered[0],
+                               answered[1], answered[2]));
     return false;
 }
 
 // The whole chip with READ DATA BYTES from address 0, in blocks; `bytes` is
 // filled only when every answer is the chip's data.
-ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const wxString& task,
+ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const std::string& task,
                  std::vector<uint8_t>& bytes) {
     const int chipSize = ChipSize(chip);
     ProgrammerLibrary& library = session.Library();
@@ -121,7 +125,7 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
     // READ from address 0; the shift engine sends the least significant bit first.
     library.QShiftByte(ReverseBits(SpiFlashOpcode::READ), 0);
     for (int i = 0; i < chip.spi.addressBytes; ++i) library.QShiftByte(0, 0);
-    session.Log(wxString::Format("Reading %d bytes ...", chipSize));
+    session.Log(StringFormat("Reading %d bytes ...", chipSize));
 
     // The whole chip is kept until the last block came, so a failure leaves the
     // image alone. Only bytes shifted in from the chip are its contents.
@@ -167,7 +171,7 @@ ReadEnd ReadChip(ProgrammerSession& session, const ChipDescription& chip, const 
 // chip, so a chip within its maximum time is never given up on. `waited`
 // reports it as the step goes.
 template <typename Send, typename Waited>
-bool SelfTimedStep(ProgrammerSession& session, SpiFlashCommands& commands, const wxString& what,
+bool SelfTimedStep(ProgrammerSession& session, SpiFlashCommands& commands, const std::string& what,
                    const StepTimes& times, const Send& send, const Waited& waited) {
     commands.WriteEnable();
     commands.ReadStatus();
@@ -181,7 +185,7 @@ bool SelfTimedStep(ProgrammerSession& session, SpiFlashCommands& commands, const
     }
     if (!(status[0] & SpiFlashCommands::statusWriteEnabled)) {
         Fail(session,
-             what + wxString::Format(": Write Enable did not set WEL (status register 0x%02X)", status[0]));
+             what + StringFormat(": Write Enable did not set WEL (status register 0x%02X)", status[0]));
         return false;
     }
     int32_t elapsed = times.firstWait;
@@ -189,8 +193,8 @@ bool SelfTimedStep(ProgrammerSession& session, SpiFlashCommands& commands, const
     while (last & SpiFlashCommands::statusBusy) {
         waited(elapsed);
         if (elapsed >= times.maximum) {
-            Fail(session, what + wxString::Format(" did not finish within %d ms (status register 0x%02X)",
-                                                  times.maximum / 1000, last));
+            Fail(session, what + StringFormat(" did not finish within %d ms (status register 0x%02X)",
+                                              times.maximum / 1000, last));
             return false;
         }
         commands.Delay(times.pause);
@@ -203,7 +207,7 @@ bool SelfTimedStep(ProgrammerSession& session, SpiFlashCommands& commands, const
         last = status[0];
     }
     if (last & SpiFlashCommands::statusWriteEnabled) {
-        Fail(session, what + wxString::Format(" was refused (status register 0x%02X)", last));
+        Fail(session, what + StringFormat(" was refused (status register 0x%02X)", last));
         return false;
     }
     return true;
@@ -222,8 +226,8 @@ bool Unprotected(ProgrammerSession& session, SpiFlashCommands& commands, const C
     const uint32_t protectedFrom =
         SpiFlashCommands::FirstProtectedAddress(status[0], chip.spi, static_cast<uint32_t>(ChipSize(chip)));
     if (firstTouched >= end || protectedFrom >= end) return true;
-    Fail(session, wxString::Format("The %s is write-protected from address 0x%06X (status register 0x%02X)",
-                                   chip.name, protectedFrom, status[0]));
+    Fail(session, StringFormat("The %s is write-protected from address 0x%06X (status register 0x%02X)",
+                               chip.name, protectedFrom, status[0]));
     return false;
 }
 
@@ -244,10 +248,10 @@ bool Blank(ProgrammerSession& session, const std::vector<uint8_t>& chip) {
     if (notErased == chip.end()) return true;
     const auto others = std::count_if(notErased + 1, chip.end(), [](uint8_t byte) { return byte != 0xFF; });
     Fail(session,
-         wxString::Format("Blank check: address 0x%06X reads 0x%02X after the erase",
-                          static_cast<unsigned>(notErased - chip.begin()), *notErased) +
-             (others > 0 ? wxString::Format(", and %ld more bytes are not 0xFF", static_cast<long>(others))
-                         : wxString()));
+         StringFormat("Blank check: address 0x%06X reads 0x%02X after the erase",
+                      static_cast<unsigned>(notErased - chip.begin()), *notErased) +
+             (others > 0 ? StringFormat(", and %ld more bytes are not 0xFF", static_cast<long>(others))
+                         : std::string()));
     return false;
 }
 
@@ -337,7 +341,7 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, con
 
     bool good = true;
     if (!sectors.empty()) {
-        session.Log(wxString::Format("Erasing %d sectors ...", static_cast<int>(sectors.size())));
+        session.Log(StringFormat("Erasing %d sectors ...", static_cast<int>(sectors.size())));
         session.Progress().Begin("Erasing", erasedBytes);
         std::size_t done = 0;
         for (std::size_t i = 0; i < sectors.size() && good; ++i) {
@@ -346,7 +350,7 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, con
             const EraseStep& step = sectors[i];
             session.TouchWork();
             good = SelfTimedStep(
-                session, commands, wxString::Format("Sector erase at 0x%06X", step.address), step.times,
+                session, commands, StringFormat("Sector erase at 0x%06X", step.address), step.times,
                 [&] { commands.Erase(step.opcode, step.address); }, [](int32_t) {});
             done += static_cast<std::size_t>(step.size);
             if (good) session.Progress().Advance(done);
@@ -354,7 +358,7 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, con
         session.Progress().End();
     }
     if (good && !pages.empty() && !session.StopNow()) {
-        session.Log(wxString::Format("Programming %d pages ...", static_cast<int>(pages.size())));
+        session.Log(StringFormat("Programming %d pages ...", static_cast<int>(pages.size())));
         session.Progress().Begin("Writing", pages.size() * static_cast<std::size_t>(pageSize));
         std::vector<uint8_t> page(static_cast<std::size_t>(pageSize));
         const StepTimes pageProgramTimes = AfterTypical(geometry.pageProgram);
@@ -365,7 +369,7 @@ bool EraseAndProgram(ProgrammerSession& session, SpiFlashCommands& commands, con
             std::copy_n(image.begin() + address, pageSize, page.begin());
             session.TouchWork();
             good = SelfTimedStep(
-                session, commands, wxString::Format("Page program at 0x%06X", address), pageProgramTimes,
+                session, commands, StringFormat("Page program at 0x%06X", address), pageProgramTimes,
                 [&] { commands.PageProgram(address, page); }, [](int32_t) {});
             if (good) session.Progress().Advance((i + 1) * static_cast<std::size_t>(pageSize));
         }

@@ -3,9 +3,9 @@
 #ifndef BEXIL_VOLTAGE_TEXT_H
 #define BEXIL_VOLTAGE_TEXT_H
 
-#include <wx/string.h>
+#include <string>
 
 // False when the text is no finite number of volts.
-bool ParseVolts(const wxString& text, double& volts);
+bool ParseVolts(const std::string& text, double& volts);
 
 #endif

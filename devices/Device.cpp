@@ -50,8 +50,9 @@ void Device::CreateBitAliases() {
 void Device::CreateSettings() {
     for (const SettingRow& row : model.Chip().settings) {
         if (row.kind == SettingKind::Voltage)
-            settings.push_back(new VoltageProperty(row.label, row.name, row.defaultValue, model.GetName(),
-                                                   row.lowestMillivolts, row.highestMillivolts));
+            settings.push_back(new VoltageProperty(row.label, row.name, row.defaultValue,
+                                                   wxString::FromUTF8(model.GetName()), row.lowestMillivolts,
+                                                   row.highestMillivolts));
         else
             settings.push_back(new wxBoolProperty(row.label, row.name, row.defaultValue != 0));
     }
@@ -78,7 +79,7 @@ void Device::RunAction(ActionKind kind) {
     ActionProgress* progress = frame ? frame->actionProgress : nullptr;
     // One action at a time, whatever asks for another.
     if (progress && progress->IsRunning()) return;
-    if (kind == ActionKind::Erase && !ConfirmErase(frame, model.GetName())) return;
+    if (kind == ActionKind::Erase && !ConfirmErase(frame, wxString::FromUTF8(model.GetName()))) return;
     TakeSettings();
     ActionOutcome outcome;
     if (!progress) {
@@ -91,7 +92,7 @@ void Device::RunAction(ActionKind kind) {
         ActionLock lock(frame, {windowMenu}, actionButtons);
         ProgrammerSession session(*library, logSink, progress, &progress->Stop());
         outcome = ChipProgrammer(model, session).Run(kind);
-        progress->Finish(outcome.ending);
+        progress->Finish(wxString::FromUTF8(outcome.ending));
     }
     if (outcome.Succeeded() && (kind == ActionKind::Read || kind == ActionKind::Write))
         MarkEditorsUnchanged();
@@ -111,7 +112,7 @@ void Device::AddBitAlias(int memory, int word, int firstBit, int bitCount, const
 void Device::RefreshBitAliases() {
     // Only the ones that differ: setting a property redraws its grid.
     for (std::size_t i = 0; i < bitAliasProperties.size(); ++i) {
-        const wxString text = model.BitAliasText(i);
+        const wxString text = wxString::FromUTF8(model.BitAliasText(i));
         if (bitAliasProperties[i]->GetValue().MakeString() != text)
             bitAliasProperties[i]->SetValueFromString(text, wxPG_PROGRAMMATIC_VALUE);
     }
@@ -119,7 +120,7 @@ void Device::RefreshBitAliases() {
 
 void Device::ApplyBitAlias(int i) {
     const auto index = static_cast<std::size_t>(i);
-    model.ApplyBitAliasText(index, bitAliasProperties[index]->GetValue().MakeString());
+    model.ApplyBitAliasText(index, bitAliasProperties[index]->GetValue().MakeString().utf8_string());
 }
 
 void Device::OnBitAliasChanged(wxPGProperty* property) {

@@ -8,6 +8,7 @@
 
 #include "BinaryFile.h"
 #include "Device.h"
+#include "FileSystemPath.h"
 #include "ImageFiles.h"
 
 namespace {
@@ -21,7 +22,7 @@ enum ImageFilter { BINARY_FILTER = 0, INTEL_HEX_FILTER = 1, S_RECORD_FILTER = 2 
 const char* const kFolderKey = "/Main/ImageFolder";
 
 ImageFormat FormatOfChoice(const wxString& path, int filter) {
-    if (const std::optional<ImageFormat> byName = FormatOfName(path)) return *byName;
+    if (const std::optional<ImageFormat> byName = FormatOfName(FileSystemPath(path))) return *byName;
     if (filter == INTEL_HEX_FILTER) return ImageFormat::IntelHex;
     if (filter == S_RECORD_FILTER) return ImageFormat::SRecord;
     return ImageFormat::Binary;
@@ -78,7 +79,7 @@ void ShowOpenFailure(const wxString& path, const std::string& reason) {
 
 bool SaveImage(Device& device, const wxString& path, ImageFormat format) {
     std::string error;
-    if (!WriteBinaryFile(path, ImageFileBytes(device.Model(), format), error)) {
+    if (!WriteBinaryFile(FileSystemPath(path), ImageFileBytes(device.Model(), format), error)) {
         ShowSaveFailure(path, error);
         return false;
     }
@@ -87,7 +88,7 @@ bool SaveImage(Device& device, const wxString& path, ImageFormat format) {
 }
 
 bool LoadImage(Device& device, const wxString& path, ImageFormat format) {
-    const LoadReport report = LoadImageFile(device.Model(), path, format);
+    const LoadReport report = LoadImageFile(device.Model(), FileSystemPath(path), format);
     if (report.result != LoadResult::LOADED) {
         ShowOpenFailure(path, LoadProblem(device.Model(), report));
         return false;

@@ -12,13 +12,13 @@
 
 #include "ActionWindow.h"
 #include "AtomicFile.h"
-#include "BinaryFile.h"
 #include "BitAliasWindow.h"
 #include "ConfigBool.h"
 #include "ConfigNumber.h"
 #include "DefaultToolGeometry.h"
 #include "Device.h"
 #include "DeviceHelpWindow.h"
+#include "FileSystemPath.h"
 #include "HexEdit.h"
 #include "LogWindow.h"
 #include "MemoryWindow.h"
@@ -207,7 +207,7 @@ void Device::CreateActionWindow() {
     if (actionHandlers.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kActionItem, "&Action");
-    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Action");
+    const Placement placement = ReadPlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Action");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Action);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -228,7 +228,8 @@ void Device::CreateBitAliasWindow() {
     if (bitAliasProperties.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kBitAliasItem, "&Bit Alias");
-    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/BitAlias");
+    const Placement placement =
+        ReadPlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/BitAlias");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::BitAlias);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -239,11 +240,11 @@ void Device::CreateBitAliasWindow() {
 }
 
 void Device::CreateHintWindow() {
-    const wxString hint = model.GetHint();
+    const wxString hint = wxString::FromUTF8(model.GetHint());
     if (hint.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kHintItem, "Dev&ice Hint");
-    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Help");
+    const Placement placement = ReadPlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Help");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Hint);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -255,7 +256,7 @@ void Device::CreateHintWindow() {
 
 void Device::CreateLogWindow() {
     wxMenuItem* item = AppendWindowItem(windowMenu, kLogItem, "&Log");
-    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Log");
+    const Placement placement = ReadPlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Log");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Log);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -271,7 +272,8 @@ void Device::CreateSettingsWindow() {
     if (settings.empty()) return;
 
     wxMenuItem* item = AppendWindowItem(windowMenu, kSettingsItem, "Se&ttings");
-    const Placement placement = ReadPlacement(config, "/" + model.GetName() + "/Settings");
+    const Placement placement =
+        ReadPlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Settings");
     const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Settings);
     const wxRect rect = place(frame->GetToolAreaSize());
     item->Check(placement.visible);
@@ -281,7 +283,8 @@ void Device::CreateSettingsWindow() {
     for (wxPGProperty* property : settings) {
         settingsWindow->grid->Append(property);
         wxString stored;
-        if (config->Read("/" + model.GetName() + "/Option" + property->GetName(), &stored))
+        if (config->Read("/" + wxString::FromUTF8(model.GetName()) + "/Option" + property->GetName(),
+                         &stored))
             TakeStoredSetting(property, stored);
     }
 }
@@ -290,14 +293,16 @@ void Device::CreateMemoryWindows() {
     const int count = model.GetMemoryCount();
     memoryWindows.assign(static_cast<std::size_t>(std::max(count, 0)), nullptr);
     for (int m = 0; m < count; ++m) {
-        const wxString prefix = "/" + model.GetName() + "/" + wxString::Format("Mem%d", m);
-        wxMenuItem* item = AppendWindowItem(windowMenu, kFirstMemoryItem + m, model.GetMemoryName(m));
+        const wxString prefix =
+            "/" + wxString::FromUTF8(model.GetName()) + "/" + wxString::Format("Mem%d", m);
+        wxMenuItem* item =
+            AppendWindowItem(windowMenu, kFirstMemoryItem + m, wxString::FromUTF8(model.GetMemoryName(m)));
         const Placement placement = ReadPlacement(config, prefix);
         const ToolChildFrame::PlaceRule place = StartPlace(placement, ToolKind::Memory, m, count);
         const wxRect rect = place(frame->GetToolAreaSize());
         item->Check(placement.visible);
-        auto* window = new MemoryWindow(frame, model.GetMemoryName(m), rect.GetPosition(), rect.GetSize(),
-                                        item, model.GetWordWidth(m), model.GetWordCount(m));
+        auto* window = new MemoryWindow(frame, wxString::FromUTF8(model.GetMemoryName(m)), rect.GetPosition(),
+                                        rect.GetSize(), item, model.GetWordWidth(m), model.GetWordCount(m));
         window->SetPlaceRule(place);
         window->Show(placement.visible);
         memoryWindows[static_cast<std::size_t>(m)] = window;
@@ -309,7 +314,7 @@ void Device::CloseActionWindow() {
     RemoveWindowItem(windowMenu, kActionItem);
     for (std::size_t i = 0; i < actionHandlers.size(); ++i)
         RemoveWindowItem(actionMenu, kFirstActionId + static_cast<int>(i));
-    WritePlacement(config, "/" + model.GetName() + "/Action", actionWindow);
+    WritePlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Action", actionWindow);
     delete actionWindow;
     actionWindow = nullptr;
 }
@@ -317,7 +322,7 @@ void Device::CloseActionWindow() {
 void Device::CloseBitAliasWindow() {
     if (!bitAliasWindow) return;
     RemoveWindowItem(windowMenu, kBitAliasItem);
-    WritePlacement(config, "/" + model.GetName() + "/BitAlias", bitAliasWindow);
+    WritePlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/BitAlias", bitAliasWindow);
     delete bitAliasWindow;
     bitAliasWindow = nullptr;
     // The grid owned the properties; keep no pointers to them.
@@ -328,7 +333,7 @@ void Device::CloseBitAliasWindow() {
 void Device::CloseHintWindow() {
     if (!helpWindow) return;
     RemoveWindowItem(windowMenu, kHintItem);
-    WritePlacement(config, "/" + model.GetName() + "/Help", helpWindow);
+    WritePlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Help", helpWindow);
     delete helpWindow;
     helpWindow = nullptr;
 }
@@ -337,7 +342,7 @@ void Device::CloseLogWindow() {
     if (!logWindow) return;
     RemoveWindowItem(windowMenu, kLogItem);
     logSink.SetWindow(nullptr);
-    WritePlacement(config, "/" + model.GetName() + "/Log", logWindow);
+    WritePlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Log", logWindow);
     delete logWindow;
     logWindow = nullptr;
 }
@@ -345,9 +350,9 @@ void Device::CloseLogWindow() {
 void Device::CloseSettingsWindow() {
     if (!settingsWindow) return;
     RemoveWindowItem(windowMenu, kSettingsItem);
-    WritePlacement(config, "/" + model.GetName() + "/Settings", settingsWindow);
+    WritePlacement(config, "/" + wxString::FromUTF8(model.GetName()) + "/Settings", settingsWindow);
     for (wxPGProperty* property : settings)
-        config->Write("/" + model.GetName() + "/Option" + property->GetName(),
+        config->Write("/" + wxString::FromUTF8(model.GetName()) + "/Option" + property->GetName(),
                       property->GetValueAsString(wxPG_FULL_VALUE));
     delete settingsWindow;
     settingsWindow = nullptr;
@@ -357,8 +362,10 @@ void Device::CloseSettingsWindow() {
 void Device::CloseMemoryWindows() {
     for (std::size_t m = 0; m < memoryWindows.size(); ++m) {
         RemoveWindowItem(windowMenu, kFirstMemoryItem + static_cast<int>(m));
-        WritePlacement(config, "/" + model.GetName() + "/" + wxString::Format("Mem%d", static_cast<int>(m)),
-                       memoryWindows[m]);
+        WritePlacement(
+            config,
+            "/" + wxString::FromUTF8(model.GetName()) + "/" + wxString::Format("Mem%d", static_cast<int>(m)),
+            memoryWindows[m]);
         delete memoryWindows[m];
     }
     memoryWindows.clear();
@@ -403,7 +410,7 @@ void Device::HideAllWindows() {
 }
 
 void Device::Log(const wxString& text) {
-    logSink.AddLine(TimeStamped(text));
+    logSink.AddLine(TimeStamped(text.utf8_string()));
 }
 
 void Device::SaveLog(const wxString& path) {

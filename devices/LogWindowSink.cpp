@@ -6,6 +6,6 @@ void LogWindowSink::SetWindow(LogWindow* window) {
     logWindow = window;
 }
 
-void LogWindowSink::AddLine(const wxString& line) {
-    if (logWindow) logWindow->AddLine(line);
+void LogWindowSink::AddLine(const std::string& line) {
+    if (logWindow) logWindow->AddLine(wxString::FromUTF8(line));
 }

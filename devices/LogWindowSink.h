@@ -13,7 +13,7 @@ class LogWindowSink : public LogSink {
     void SetWindow(LogWindow* window);
     LogWindow* Window() const { return logWindow; }
 
-    void AddLine(const wxString& line) override;
+    void AddLine(const std::string& line) override;
 
   private:
     LogWindow* logWindow = nullptr;

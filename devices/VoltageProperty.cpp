@@ -15,7 +15,7 @@ VoltageProperty::VoltageProperty(const wxString& label, const wxString& name, do
 
 bool VoltageProperty::StringToValue(wxVariant& variant, const wxString& text, int) const {
     double volts = 0;
-    if (!ParseVolts(text, volts)) {
+    if (!ParseVolts(text.utf8_string(), volts)) {
         variant.MakeNull();
         return true;
     }

@@ -6,16 +6,12 @@
 #include "AtomicFile.h"
 #include "RegularFile.h"
 
-std::string FileSystemPath(const wxString& path) {
-    return std::string(path.fn_str());
+bool WriteBinaryFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
+    return WriteFileAtomically(path, bytes, error);
 }
 
-bool WriteBinaryFile(const wxString& path, const std::vector<unsigned char>& bytes, std::string& error) {
-    return WriteFileAtomically(FileSystemPath(path), bytes, error);
-}
-
-long long ReadBinaryFile(const wxString& path, std::vector<unsigned char>& bytes, std::string& error) {
-    RegularFile file(FileSystemPath(path));
+long long ReadBinaryFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    RegularFile file(path);
     if (!file.Good()) {
         error = file.Error();
         return -1;

@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <wx/string.h>
-
 // Writes the bytes whole or not at all (see AtomicFile.h); false with the
 // reason in error.
-bool WriteBinaryFile(const wxString& path, const std::vector<unsigned char>& bytes, std::string& error);
+bool WriteBinaryFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
 
 // Reads the start of a regular file into bytes, never more than bytes.size()
 // bytes, and returns the file's length (the rest of bytes is untouched when
 // it is shorter); -1 with the reason in error when it cannot be read.
-long long ReadBinaryFile(const wxString& path, std::vector<unsigned char>& bytes, std::string& error);
-
-// The path in the form the system's file calls take.
-std::string FileSystemPath(const wxString& path);
+long long ReadBinaryFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
 
 #endif

@@ -4,17 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "BinaryFile.h"
 #include "RegularFile.h"
 
 namespace {
 constexpr std::size_t chunkSize = 65536;
 }  // namespace
 
-bool ReadFileLines(const wxString& path, std::size_t kept,
+bool ReadFileLines(const std::string& path, std::size_t kept,
                    const std::function<bool(const char* text, std::size_t length)>& line,
                    std::string& error) {
-    RegularFile file(FileSystemPath(path));
+    RegularFile file(path);
     if (!file.Good()) {
         error = file.Error();
         return false;

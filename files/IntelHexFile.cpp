@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "AtomicFile.h"
-#include "BinaryFile.h"
 #include "FileLines.h"
 
 namespace {
@@ -74,11 +73,10 @@ std::string FormatIntelHex(const std::vector<unsigned char>& image,
     return text;
 }
 
-bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& image,
+bool WriteIntelHexFile(const std::string& path, const std::vector<unsigned char>& image,
                        const std::vector<std::size_t>& memorySizes, std::string& error) {
     const std::string text = FormatIntelHex(image, memorySizes);
-    return WriteFileAtomically(FileSystemPath(path), reinterpret_cast<const unsigned char*>(text.data()),
-                               text.size(), error);
+    return WriteFileAtomically(path, reinterpret_cast<const unsigned char*>(text.data()), text.size(), error);
 }
 
 void IntelHexReader::Problem(std::size_t& count, const char* what) {
@@ -153,16 +151,13 @@ void IntelHexReader::Finish() {
     problems.first = "the file ends without an end record";
 }
 
-void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned char>& image) {
+void ApplyIntelHexLines(const std::vector<std::string>& lines, std::vector<unsigned char>& image) {
     IntelHexReader reader(image);
-    for (const wxString& line : lines) {
-        const std::string text = line.ToStdString(wxConvUTF8);
-        reader.Line(text.data(), text.size());
-    }
+    for (const std::string& line : lines) reader.Line(line.data(), line.size());
     reader.Finish();
 }
 
-bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
+bool ReadIntelHexFile(const std::string& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
                       std::string& error, std::vector<bool>* coverage) {
     IntelHexReader reader(image, coverage);
     // Of a line longer than any record only enough is kept to tell that it is too long.

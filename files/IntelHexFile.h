@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/string.h>
-
 #include "RecordProblems.h"
 
 // The records of a file image made of memories of the given sizes, which
@@ -20,7 +18,7 @@ std::string FormatIntelHex(const std::vector<unsigned char>& image,
                            const std::vector<std::size_t>& memorySizes);
 
 // Writes FormatIntelHex whole or not at all; false with the reason in error.
-bool WriteIntelHexFile(const wxString& path, const std::vector<unsigned char>& image,
+bool WriteIntelHexFile(const std::string& path, const std::vector<unsigned char>& image,
                        const std::vector<std::size_t>& memorySizes, std::string& error);
 
 // What was wrong in a file's records (see RecordProblems.h).
@@ -61,7 +59,7 @@ class IntelHexReader {
 };
 
 // Applies the lines in order (see IntelHexReader).
-void ApplyIntelHexLines(const std::vector<wxString>& lines, std::vector<unsigned char>& image);
+void ApplyIntelHexLines(const std::vector<std::string>& lines, std::vector<unsigned char>& image);
 
 struct IntelHexSummary {
     std::size_t records = 0;
@@ -71,7 +69,7 @@ struct IntelHexSummary {
 // Reads a regular text file line by line (LF, CR LF or CR) into image, never
 // holding more than one line of it; false with the reason in error when it
 // cannot be read. `coverage`, when given, as for IntelHexReader.
-bool ReadIntelHexFile(const wxString& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
+bool ReadIntelHexFile(const std::string& path, std::vector<unsigned char>& image, IntelHexSummary& summary,
                       std::string& error, std::vector<bool>* coverage = nullptr);
 
 #endif

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "AtomicFile.h"
-#include "BinaryFile.h"
 #include "FileLines.h"
 
 namespace {
@@ -93,12 +92,11 @@ std::string FormatSRecord(const std::vector<unsigned char>& image,
     return text;
 }
 
-bool WriteSRecordFile(const wxString& path, const std::vector<unsigned char>& image,
+bool WriteSRecordFile(const std::string& path, const std::vector<unsigned char>& image,
                       const std::vector<std::size_t>& memorySizes, SRecordAddresses addresses,
                       const std::string& header, std::string& error) {
     const std::string text = FormatSRecord(image, memorySizes, addresses, header);
-    return WriteFileAtomically(FileSystemPath(path), reinterpret_cast<const unsigned char*>(text.data()),
-                               text.size(), error);
+    return WriteFileAtomically(path, reinterpret_cast<const unsigned char*>(text.data()), text.size(), error);
 }
 
 void SRecordReader::Problem(std::size_t& count, const std::string& what) {
@@ -201,7 +199,7 @@ void SRecordReader::Finish() {
     problems.first = "the file ends without a termination record";
 }
 
-bool ReadSRecordFile(const wxString& path, std::vector<unsigned char>& image, SRecordSummary& summary,
+bool ReadSRecordFile(const std::string& path, std::vector<unsigned char>& image, SRecordSummary& summary,
                      std::string& error, std::vector<bool>* coverage) {
     SRecordReader reader(image, coverage);
     // Of a line longer than any record only enough is kept to tell that it is too long.

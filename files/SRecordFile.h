@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/string.h>
-
 #include "RecordProblems.h"
 
 // The data records by the width of their addresses: S1 16 bits, S2 24 bits,
@@ -31,7 +29,7 @@ std::string FormatSRecord(const std::vector<unsigned char>& image,
                           const std::string& header);
 
 // Writes FormatSRecord whole or not at all; false with the reason in error.
-bool WriteSRecordFile(const wxString& path, const std::vector<unsigned char>& image,
+bool WriteSRecordFile(const std::string& path, const std::vector<unsigned char>& image,
                       const std::vector<std::size_t>& memorySizes, SRecordAddresses addresses,
                       const std::string& header, std::string& error);
 
@@ -83,7 +81,7 @@ struct SRecordSummary {
 // Reads a regular text file line by line (LF, CR LF or CR) into image, never
 // holding more than one line of it; false with the reason in error when it
 // cannot be read. `coverage`, when given, as for SRecordReader.
-bool ReadSRecordFile(const wxString& path, std::vector<unsigned char>& image, SRecordSummary& summary,
+bool ReadSRecordFile(const std::string& path, std::vector<unsigned char>& image, SRecordSummary& summary,
                      std::string& error, std::vector<bool>* coverage = nullptr);
 
 #endif

@@ -126,8 +126,8 @@ void ActionProgress::RequestStop() {
     ShowTask();
 }
 
-void ActionProgress::Begin(const wxString& taskName, std::size_t taskTotal) {
-    task = taskName;
+void ActionProgress::Begin(const std::string& taskName, std::size_t taskTotal) {
+    task = wxString::FromUTF8(taskName);
     total = taskTotal;
     done = 0;
     ShowTask();

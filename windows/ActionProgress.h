@@ -42,7 +42,7 @@ class ActionProgress : public wxPanel, public ProgressSink {
     // What Esc and the Cancel button do.
     void RequestStop();
 
-    void Begin(const wxString& task, std::size_t total) override;
+    void Begin(const std::string& task, std::size_t total) override;
     void Advance(std::size_t done) override;
     void End() override;
 

@@ -68,7 +68,7 @@ TEST_F(ShellLayout, DefaultTilingOfAThousandBySixHundredClientArea) {
         frame->DeselectDevice();
         config->DeleteGroup("/" + frame->devices[static_cast<std::size_t>(index)]->Model().GetName());
         frame->SelectDevice(index);
-        SCOPED_TRACE(frame->currentDevice->Model().GetName().ToStdString());
+        SCOPED_TRACE(frame->currentDevice->Model().GetName());
         ExpectThousandBySixHundredTiles(frame->currentDevice);
     }
     EXPECT_NE(DeviceNamed("M25P80")->bitAliasWindow, nullptr);

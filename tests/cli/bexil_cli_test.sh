@@ -69,6 +69,27 @@ case_memory_chips() {
     done
 }
 
+# Files named outside ASCII are the files of those names, in the C locale
+# as in a UTF-8 one, and messages name them as given.
+case_file_names() {
+    bench "[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n"
+    pattern 256 3 chip.bin
+    local locale name
+    for locale in C C.UTF-8; do
+        for name in "Größe $locale.bin" "测试 $locale.hex" "ü $locale.s19"; do
+            LC_ALL=$locale expect_exit 0 read 24LC02 "$name"
+            [[ -f "$name" ]] || fail "$locale: no file '$name'"
+            LC_ALL=$locale expect_exit 0 verify 24LC02 "$name"
+            LC_ALL=$locale expect_exit 0 write 24LC02 "$name"
+        done
+        LC_ALL=$locale expect_exit 1 verify 24LC02 "fehlt $locale.bin"
+        expect_in err "bexil: 00A1B2: cannot read fehlt $locale.bin: No such file or directory"
+        LC_ALL=$locale expect_exit 1 read 24LC02 "kein Ordner/ü.bin"
+        expect_in err "cannot write kein Ordner/ü.bin: the folder kein Ordner: No such file or directory"
+    done
+    same_bytes "Größe C.bin" chip.bin
+}
+
 # The flash erased whole; a missing or protected flash fails every action
 # with what the chip answered.
 case_flash_erase() {
@@ -705,10 +726,12 @@ case_output_path() {
     grep -q OPEN_OK err && fail "the chip was read for a missing folder"
 }
 
-# What bexil links: no GUI toolkit; and the library it binds is the one beside it.
+# What bexil links: no toolkit at all, not even wx's base library; and the
+# library it binds is the one beside it.
 case_binding() {
     ldd "$program" >libs || fail "ldd"
     grep -iE 'gtk|gdk|wx_gtk|X11' libs && fail "bexil links a GUI library"
+    grep -iE 'libwx' libs && fail "bexil links wx"
     mkdir alone
     cp "$program" alone/bexil
     cp "$library" ./libbexil.so

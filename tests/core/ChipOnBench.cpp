@@ -4,6 +4,7 @@
 
 #include "ChipProgrammer.h"
 #include "ExpectedLogs.h"
+#include "Text.h"
 
 class ChipOnBench::EditingFrontEnd : public DeviceModel {
   public:
@@ -31,7 +32,7 @@ class ChipOnBench::EditingFrontEnd : public DeviceModel {
     }
 
     void ShowImage() override {
-        for (std::size_t i = 0; i < shownAliases.size(); ++i) shownAliases[i] = BitAliasText(i).ToStdString();
+        for (std::size_t i = 0; i < shownAliases.size(); ++i) shownAliases[i] = BitAliasText(i);
         for (int m = 0; m < GetMemoryCount(); ++m) {
             const int width = GetWordWidth(m);
             for (int w = 0; w < GetWordCount(m); ++w)
@@ -78,7 +79,7 @@ ActionOutcome ChipOnBench::Run(const std::string& actionName, ProgressSink* prog
     for (const ActionKind kind : device->Chip().actions) {
         // A thermometer's one action is its Read.
         const char* name = kind == ActionKind::ReadTemperature ? "read" : ActionName(kind);
-        if (!wxString(actionName).IsSameAs(name, false)) continue;
+        if (!SameIgnoringCase(actionName, name)) continue;
         ProgrammerSession actionSession(library, *this, progressSink ? progressSink : &progress,
                                         stopRequest ? stopRequest : &stop);
         return ChipProgrammer(*device, actionSession).Run(kind);
@@ -89,8 +90,8 @@ ActionOutcome ChipOnBench::Run(const std::string& actionName, ProgressSink* prog
     return none;
 }
 
-void StoppingProgress::Begin(const wxString& name, std::size_t total) {
-    task = name.ToStdString();
+void StoppingProgress::Begin(const std::string& name, std::size_t total) {
+    task = name;
     advances = 0;
     events.push_back(task + " " + std::to_string(total));
     if (task == stopTask && stopAdvances == 0) stop.Request();
@@ -104,8 +105,8 @@ void StoppingProgress::End() {
     events.push_back("end");
 }
 
-void ChipOnBench::AddLine(const wxString& line) {
-    lines.push_back(line.ToStdString());
+void ChipOnBench::AddLine(const std::string& line) {
+    lines.push_back(line);
 }
 
 std::vector<std::string> ChipOnBench::TakeLog() {
@@ -131,4 +132,10 @@ void ChipOnBench::SetSetting(const std::string& name, bool value) {
     if (!device->settingValues.Find(name)) ADD_FAILURE() << "no setting " << name;
     device->settingValues.SetFlag(name, value);
     device->FollowShape();
+}
+
+std::string LowerCase(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
 }

@@ -29,7 +29,7 @@ class StoppingProgress : public ProgressSink {
         stopTask = taskName;
         stopAdvances = advanceCount;
     }
-    void Begin(const wxString& task, std::size_t total) override;
+    void Begin(const std::string& task, std::size_t total) override;
     void Advance(std::size_t done) override;
     void End() override;
 
@@ -69,7 +69,7 @@ class ChipOnBench : public LibraryOnBench, public LogSink {
     // gives a new, zero-filled image and editors.
     void SetSetting(const std::string& name, bool value);
 
-    void AddLine(const wxString& line) override;
+    void AddLine(const std::string& line) override;
 
     ProgrammerSession session{library, *this};
     StopRequest stop;
@@ -80,5 +80,8 @@ class ChipOnBench : public LibraryOnBench, public LogSink {
     std::unique_ptr<EditingFrontEnd> device;
     std::vector<std::string> lines;
 };
+
+// The name with its ASCII letters in lower case ("24lc02").
+std::string LowerCase(std::string name);
 
 #endif

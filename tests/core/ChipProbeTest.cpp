@@ -28,7 +28,7 @@ TEST(ChipProbe, NamesTheFlashByItsIdentificationAndTheThermometerByItsFamilyCode
         const ProbeResult result = ProbeChip(box.session);
         EXPECT_EQ(result.kind, probe.kind);
         EXPECT_EQ(result.chip ? std::string(result.chip->name) : std::string(), probe.chip ? probe.chip : "");
-        EXPECT_EQ(result.AnswerText().ToStdString(), probe.answer);
+        EXPECT_EQ(result.AnswerText(), probe.answer);
         // Asking changes no chip.
         EXPECT_EQ(box.Chip(), before);
         EXPECT_EQ(box.TakeLog().back(), "CLOSE_OK");

@@ -48,8 +48,7 @@ Bytes Placed(Bytes image, const Bytes& editor, const std::vector<std::size_t>& a
 TEST(I2CEepromFamily, EveryRowIsFoundByItsNameInAnyCase) {
     const std::vector<const ChipDescription*> rows = I2CRows();
     for (const ChipDescription* chip : rows) {
-        wxString lower = wxString(chip->name).Lower();
-        EXPECT_EQ(ChipCatalogue::Find(lower), chip) << chip->name;
+        EXPECT_EQ(ChipCatalogue::Find(LowerCase(chip->name)), chip) << chip->name;
     }
     EXPECT_EQ(ChipCatalogue::Find("24LC02"), &ChipCatalogue::Eeprom24LC02());
 }

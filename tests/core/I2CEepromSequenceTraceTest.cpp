@@ -4,6 +4,7 @@
 
 #include "ChipOnBench.h"
 #include "CommandOutput.h"
+#include "Text.h"
 
 TEST(Chip24LC02Trace, SigrokSeesPageWritesAndOneSequentialRead) {
     ChipOnBench box("[bench]\ntrace = trace.vcd\n[box 00A1B2]\nchip = 24LC02\nimage = chip.bin\n");
@@ -18,15 +19,13 @@ TEST(Chip24LC02Trace, SigrokSeesPageWritesAndOneSequentialRead) {
     const std::vector<unsigned char> bytes = Pattern(256, 13);
     auto hexBytes = [&](std::size_t from, std::size_t count) {
         std::string text;
-        for (std::size_t i = from; i < from + count; ++i)
-            text += wxString::Format(" %02X", bytes[i]).ToStdString();
+        for (std::size_t i = from; i < from + count; ++i) text += StringFormat(" %02X", bytes[i]);
         return text;
     };
     std::string expected;
     for (std::size_t page = 0; page < 32; ++page)
-        expected +=
-            wxString::Format("eeprom24xx-1: Page write (addr=%02X, 8 bytes):", int(page * 8)).ToStdString() +
-            hexBytes(page * 8, 8) + "\n";
+        expected += StringFormat("eeprom24xx-1: Page write (addr=%02X, 8 bytes):", int(page * 8)) +
+                    hexBytes(page * 8, 8) + "\n";
     expected += "eeprom24xx-1: Sequential random read (addr=00, 256 bytes):" + hexBytes(0, 256) + "\n";
     EXPECT_EQ(decoded, expected);
 }

@@ -8,6 +8,7 @@
 
 #include "ChipOnBench.h"
 #include "CommandOutput.h"
+#include "Text.h"
 
 TEST(I2CEepromTrace, SigrokSeesTwoByteAddressesAndWholePagesOnA24LC256) {
     constexpr std::size_t size = 32768;
@@ -29,8 +30,7 @@ TEST(I2CEepromTrace, SigrokSeesTwoByteAddressesAndWholePagesOnA24LC256) {
     const std::vector<unsigned char> bytes = Pattern(size, 6);
     auto hexBytes = [&](std::size_t from, std::size_t n) {
         std::string text;
-        for (std::size_t i = from; i < from + n; ++i)
-            text += wxString::Format(" %02X", bytes[i]).ToStdString();
+        for (std::size_t i = from; i < from + n; ++i) text += StringFormat(" %02X", bytes[i]);
         return text;
     };
     EXPECT_EQ(CommandOutput(decode + "ops 2>&1"),

@@ -48,7 +48,7 @@ Bytes InChipOrder(Bytes editor, bool words) {
 TEST(MicrowireEepromFamily, EveryRowOnceAndFoundByItsNameInAnyCase) {
     const std::vector<const ChipDescription*> rows = MicrowireRows();
     for (const ChipDescription* chip : rows) {
-        EXPECT_EQ(ChipCatalogue::Find(wxString(chip->name).Lower()), chip) << chip->name;
+        EXPECT_EQ(ChipCatalogue::Find(LowerCase(chip->name)), chip) << chip->name;
         EXPECT_STREQ(chip->family, "93xx Microwire EEPROM");
     }
     EXPECT_EQ(ChipCatalogue::Find("93LC46B"), &ChipCatalogue::Eeprom93LC46B());
@@ -126,6 +126,6 @@ TEST(MicrowireEepromFamily, AnOrgSettingThatDisagreesWithThePinFailsTheVerify) {
         box.Editor() = InChipOrder(Pattern(512, 3), !words);
         const ActionOutcome outcome = box.Run("Verify");
         EXPECT_NE(outcome.result, ActionOutcome::DONE);
-        EXPECT_EQ(outcome.ending.Left(19), "Verification failed") << outcome.ending;
+        EXPECT_EQ(outcome.ending.substr(0, 19), "Verification failed") << outcome.ending;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "ChipOnBench.h"
 #include "ExpectedLogs.h"
+#include "Text.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -135,7 +136,7 @@ TEST(Chip93LC46B, WriteUsesTheWriteSupplyAndTheReadBackTheReadSupply) {
         if (!c.written) {
             // A write without its supply stops before the chip and is not verified.
             EXPECT_EQ(log.back(), "Write failed: the box could not supply the chip with " +
-                                      wxString::FromCDouble(static_cast<int>(c.writeVolts * 1000) / 1000.0) +
+                                      CDoubleText(static_cast<int>(c.writeVolts * 1000) / 1000.0) +
                                       " V (POWERON_WRONG_LEVEL); the chip was not changed.");
             EXPECT_EQ(device.verifyData, Bytes(128, 0));
             continue;

@@ -4,6 +4,7 @@
 
 #include "ChipOnBench.h"
 #include "CommandOutput.h"
+#include "Text.h"
 
 namespace {
 std::string Decoded(ChipOnBench& box, const char* action) {
@@ -20,7 +21,7 @@ std::string Line(const std::string& text) {
 
 // Word w of an image in the chip's layout, low byte first.
 std::string DataLine(const std::vector<unsigned char>& chipImage, int w) {
-    return Line(wxString::Format("Data: 0x%04x", chipImage[2 * w] | chipImage[2 * w + 1] << 8).ToStdString());
+    return Line(StringFormat("Data: 0x%04x", chipImage[2 * w] | chipImage[2 * w + 1] << 8));
 }
 
 const std::string bench = "[bench]\ntrace = trace.vcd\n[box 00A1B2]\nchip = 93LC46B\nimage = chip.bin\n";
@@ -44,8 +45,7 @@ TEST(Chip93LC46BTrace, SigrokSeesWriteEnableAndSixtyFourWordWrites) {
     for (std::size_t i = 0; i < written.size(); i += 2) std::swap(written[i], written[i + 1]);
     std::string expected = Line("Write enable");
     for (int w = 0; w < 64; ++w)
-        expected += Line("Write word") + Line(wxString::Format("Address: 0x%04x", w).ToStdString()) +
-                    DataLine(written, w);
+        expected += Line("Write word") + Line(StringFormat("Address: 0x%04x", w)) + DataLine(written, w);
     EXPECT_EQ(Decoded(box, "Write"), expected);
     EXPECT_EQ(box.Chip(), written);
 }

@@ -7,6 +7,7 @@
 #include "ChipOnBench.h"
 #include "CommandOutput.h"
 #include "MicrowireEepromFamily.h"
+#include "Text.h"
 
 namespace {
 constexpr std::size_t size = 512;
@@ -36,7 +37,7 @@ std::string Line(const std::string& text) {
 }
 
 std::string DataLine(unsigned char byte) {
-    return Line(wxString::Format("Data: 0x%04x", byte).ToStdString());
+    return Line(StringFormat("Data: 0x%04x", byte));
 }
 
 // The 93LC66C's model, set for bytes (ORG low).
@@ -63,8 +64,7 @@ TEST(MicrowireEepromTrace, SigrokSeesNineAddressBitsInAByteWrite) {
     std::string expected = Line("Write enable");
     std::vector<unsigned char> written = Pattern(size, 20);
     for (const std::size_t address : addresses) {
-        expected +=
-            Line("Write word") + Line(wxString::Format("Address: 0x%04x", int(address)).ToStdString());
+        expected += Line("Write word") + Line(StringFormat("Address: 0x%04x", int(address)));
         if (address <= 0xFF) expected += DataLine(Pattern(size, 21)[address]);
         written[address] = Pattern(size, 21)[address];
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ChipOnBench.h"
+#include "Text.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -42,7 +43,7 @@ TEST(SpiFlashFamily, EveryRowIsFoundByItsNameAndByItsIdentification) {
     const std::vector<const ChipDescription*> rows = SpiRows();
     for (const ChipDescription* chip : rows) {
         SCOPED_TRACE(chip->name);
-        EXPECT_EQ(ChipCatalogue::Find(wxString(chip->name).Lower()), chip);
+        EXPECT_EQ(ChipCatalogue::Find(LowerCase(chip->name)), chip);
         EXPECT_EQ(ChipCatalogue::FindByJedecId(chip->spi.jedecId), chip);
         EXPECT_EQ(std::string(chip->family), "25-series SPI flash");
         EXPECT_EQ(chip->actions.size(), 4u);
@@ -126,7 +127,7 @@ TEST(SpiFlashFamily, AWriteErasesSmallSectorsWhereThatTakesLess) {
         {"W25Q80", 0x20000, 0x10000, {"Erasing 1 sectors ...", "Programming 256 pages ..."}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.chip) + wxString::Format(" 0x%06zX", c.first).ToStdString());
+        SCOPED_TRACE(std::string(c.chip) + StringFormat(" 0x%06zX", c.first));
         const ChipDescription& chip = Row(c.chip);
         const Bytes before = Pattern(SizeOf(chip), 2);
         Bytes image = before;

@@ -84,7 +84,7 @@ class TaskRecorder : public ProgressSink {
   public:
     explicit TaskRecorder(std::string task = "", std::size_t bytes = 0)
         : stopTask(std::move(task)), stopBytes(bytes) {}
-    void Begin(const wxString& task, std::size_t) override { tasks.push_back(task.ToStdString()); }
+    void Begin(const std::string& task, std::size_t) override { tasks.push_back(task); }
     void Advance(std::size_t done) override {
         if (!tasks.empty() && tasks.back() == stopTask && done >= stopBytes) stop.Request();
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <wx/filename.h>
+#include <wx/textctrl.h>
 
 #include "Device24LC02.h"
 #include "Device93LC46B.h"
@@ -15,6 +16,7 @@
 #include "DeviceM25P80.h"
 #include "DialogExpectations.h"
 #include "ExpectQuestion.h"
+#include "LogWindow.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
 
@@ -87,6 +89,30 @@ TEST(DeviceFiles, OnlyAFileOfTheImagesLengthIsLoaded) {
             EXPECT_EQ(frame.TakeLog(), Lines{});
             EXPECT_EQ(device.Model().data, Pattern(256, 9));
         }
+    }
+}
+
+// A name outside ASCII is the file's name on disk, in UTF-8, and the log's.
+TEST(DeviceFiles, ANameOutsideAsciiNamesTheFile) {
+    DeviceInFrame frame;
+    auto& device = frame.Attach<Device24LC02>();
+    struct Case {
+        const char* name;
+        bool binary;
+    };
+    for (const Case& c : {Case{"Größe.bin", true}, Case{"测试.hex", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = frame.File(c.name);
+        const wxString shown = wxString::FromUTF8(path);
+        device.Model().data = Pattern(256, 4);
+        EXPECT_TRUE(c.binary ? device.SaveBinary(shown) : device.SaveIntelHex(shown));
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        device.Model().data = Pattern(256, 5);
+        EXPECT_TRUE(c.binary ? device.LoadBinary(shown) : device.LoadIntelHex(shown));
+        EXPECT_EQ(device.Model().data, Pattern(256, 4));
+        const std::string log = device.logWindow->text->GetValue().utf8_string();
+        EXPECT_NE(log.find(" File saved: " + path + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(" File loaded: " + path + "\n"), std::string::npos) << log;
     }
 }
 

@@ -2,6 +2,7 @@
 // bit aliases on a device of the test's own, the bit order and voltage helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -33,12 +34,12 @@ void DeleteProperties(Device& device) {
     device.settings.clear();
 }
 
-std::vector<std::string> Lines(const wxString& text) {
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
-    wxString rest = text;
-    while (!rest.empty()) {
-        lines.push_back(rest.BeforeFirst('\n').ToStdString());
-        rest = rest.AfterFirst('\n');
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
     return lines;
 }
@@ -169,8 +170,9 @@ TEST(DeviceModel, ChipsPublishTheirTables) {
         device.CreateBitAliases();
         EXPECT_EQ(device.bitAliasProperties.size(), chip.bitAliases);
 
-        const std::vector<std::string> hint = Lines(device.Model().GetHint());
-        EXPECT_TRUE(device.Model().GetHint().EndsWith("\n"));
+        const std::string hintText = device.Model().GetHint();
+        const std::vector<std::string> hint = Lines(hintText);
+        EXPECT_TRUE(!hintText.empty() && hintText.back() == '\n');
         EXPECT_EQ(hint.size(), chip.hintLines);
         EXPECT_EQ(hint.back(), chip.lastHintLine);
         DeleteProperties(device);

@@ -104,7 +104,7 @@ TEST(IntelHexFormat, ReadsWhatObjcopyWritesWithSegmentRecords) {
 
 struct LinesCase {
     const char* name;
-    std::vector<wxString> lines;
+    std::vector<std::string> lines;
     std::size_t imageSize;
     std::vector<std::pair<std::size_t, unsigned char>> expected;  // all other bytes stay 0xEE
 };
@@ -173,7 +173,7 @@ TEST(IntelHexFormat, ReaderFileFacts) {
 TEST(IntelHexFormat, ProblemsAreCountedWithTheFirstOne) {
     struct Case {
         const char* name;
-        std::vector<wxString> lines;
+        std::vector<std::string> lines;
         std::size_t firstLine;
         const char* first;
         std::size_t count;
@@ -211,10 +211,7 @@ TEST(IntelHexFormat, ProblemsAreCountedWithTheFirstOne) {
         SCOPED_TRACE(c.name);
         std::vector<unsigned char> image(16, 0xEE);
         IntelHexReader reader(image);
-        for (const wxString& line : c.lines) {
-            const std::string text = line.ToStdString();
-            reader.Line(text.data(), text.size());
-        }
+        for (const std::string& line : c.lines) reader.Line(line.data(), line.size());
         reader.Finish();
         const IntelHexProblems& problems = reader.Problems();
         EXPECT_EQ(problems.firstLine, c.firstLine);

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <wx/dynlib.h>
-#include <wx/filename.h>
-#include <wx/init.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "ProgrammerLibrary.h"
-#include "WxTestHarness.h"
 
 namespace {
-wxString StubPath(const char* name) {
-    return wxString(BEXIL_STUB_DIR) + "/" + wxDynamicLibrary::CanonicalizeName(name);
+std::string StubPath(const char* name) {
+    return std::string(BEXIL_STUB_DIR) + "/lib" + name + ".so";
 }
 
 size_t BoundEntryPoints(const ProgrammerLibrary& library) {
@@ -23,10 +22,9 @@ size_t BoundEntryPoints(const ProgrammerLibrary& library) {
 
 TEST(LibraryBinding, CompleteLibraryBindsAll37EntryPoints) {
     ProgrammerLibrary library;
-    LogCapture log;
     ASSERT_EQ(library.LoadFile(StubPath("stub_complete")), 0);
     EXPECT_EQ(BoundEntryPoints(library), 37u);
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(library.missingEntryPoints.empty());
     EXPECT_EQ(library.programmerSN, -1);
     library.Unload();
     EXPECT_FALSE(library.library.IsLoaded());
@@ -35,23 +33,26 @@ TEST(LibraryBinding, CompleteLibraryBindsAll37EntryPoints) {
 
 TEST(LibraryBinding, MissingFileIsResultOneSilently) {
     ProgrammerLibrary library;
-    LogCapture log;
     EXPECT_EQ(library.LoadFile(StubPath("no_such_library")), 1);
     EXPECT_EQ(BoundEntryPoints(library), 0u);
-    EXPECT_TRUE(log.all.empty());
+    EXPECT_TRUE(library.missingEntryPoints.empty());
 }
 
-TEST(LibraryBinding, OneMissingNameIsResultTwoWithOneErrorNamingIt) {
+TEST(LibraryBinding, OneMissingNameIsResultTwoAndNamedWithTheLoadersReason) {
     ProgrammerLibrary library;
-    LogCapture log;
     EXPECT_EQ(library.LoadFile(StubPath("stub_without_qdelay_ns")), 2);
     // Every other name is still looked up and bound.
     EXPECT_EQ(BoundEntryPoints(library), 36u);
     EXPECT_EQ(library.QDelay_ns, nullptr);
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("QDelay_ns"), std::string::npos) << log.errors[0];
+    ASSERT_EQ(library.missingEntryPoints.size(), 1u);
+    EXPECT_EQ(library.missingEntryPoints[0].name, "QDelay_ns");
+    const std::string& reason = library.missingEntryPoints[0].reason;
+    EXPECT_NE(reason.find("QDelay_ns"), std::string::npos) << reason;
     // The library stays loaded until the application unloads it.
     EXPECT_TRUE(library.library.IsLoaded());
+    // Unloading forgets what was missing with the rest.
+    library.Unload();
+    EXPECT_TRUE(library.missingEntryPoints.empty());
 }
 
 TEST(LibraryBinding, AnalyserExportsAreNotNeeded) {
@@ -68,22 +69,25 @@ TEST(LibraryBinding, UnloadWithoutLoadDoesNothing) {
 
 TEST(LibraryBinding, LoadLooksBesideTheProgramOnly) {
     // The tests folder has no driver library beside this program, and a
-    // library in the working directory must not be taken instead.
-    const wxString folder = wxFileName(ProgrammerLibrary::LibraryPathBesideProgram()).GetPath();
-    ASSERT_FALSE(wxFileName::FileExists(ProgrammerLibrary::LibraryPathBesideProgram()));
-    const wxString working = wxFileName::CreateTempFileName("bexil-cwd");
-    wxRemoveFile(working);
-    ASSERT_TRUE(wxFileName::Mkdir(working));
-    ASSERT_TRUE(wxCopyFile(StubPath("stub_complete"), working + "/" + ProgrammerLibrary::LibraryFileName()));
-    const wxString previous = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(working));
+    // library in the working directory must not be taken instead, nor one
+    // named by a relative path.
+    const std::filesystem::path beside = ProgrammerLibrary::LibraryPathBesideProgram();
+    EXPECT_TRUE(beside.is_absolute()) << beside;
+    ASSERT_FALSE(std::filesystem::exists(beside));
+    char pattern[] = "/tmp/bexil-cwd-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path working = pattern;
+    std::filesystem::copy_file(StubPath("stub_complete"), working / ProgrammerLibrary::LibraryFileName());
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(working);
 
     ProgrammerLibrary library;
     EXPECT_EQ(library.Load(), 1);
+    EXPECT_EQ(library.LoadFile(ProgrammerLibrary::LibraryFileName()), 1);
+    EXPECT_EQ(library.LoadFile("./" + ProgrammerLibrary::LibraryFileName()), 1);
 
-    wxSetWorkingDirectory(previous);
-    wxFileName::Rmdir(working, wxPATH_RMDIR_RECURSIVE);
-    EXPECT_FALSE(folder.empty());
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(working);
 }
 
 TEST(LibraryBinding, LibraryFileNameIsThePlatformsNameForBexil) {
@@ -92,10 +96,4 @@ TEST(LibraryBinding, LibraryFileNameIsThePlatformsNameForBexil) {
 #else
     EXPECT_EQ(ProgrammerLibrary::LibraryFileName(), "libbexil.so");
 #endif
-}
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxInitializer wx(argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -10,7 +10,7 @@ LibraryOnBench::LibraryOnBench(const std::string& benchText, const std::vector<u
     // A copy of its own is a new library to the loader, with a fresh state
     // that reads this bench, whether or not an earlier instance in this process
     // was really unloaded.
-    const std::string name = ProgrammerLibrary::LibraryFileName().ToStdString();
+    const std::string name = ProgrammerLibrary::LibraryFileName();
     std::filesystem::copy_file(BEXIL_BUILD_DIR "/" + name, bench.File(name));
     if (library.LoadFile(bench.File(name)) != ProgrammerLibrary::LOADED)
         ADD_FAILURE() << "cannot bind the driver library";
