@@ -114,6 +114,8 @@ void HexEdit::CreateBackBuffer() {
     const wxSize size = GetSize();
     backBitmap = std::make_unique<wxBitmap>(std::max(size.x, 1), std::max(size.y, 1));
     backDC = std::make_unique<wxMemoryDC>(*backBitmap);
+    staleView = true;
+    PrepareStyles();
 }
 
 void HexEdit::Redraw() {
@@ -131,6 +133,7 @@ void HexEdit::Touch(int firstByte, int endByte) {
     endByte = std::min(endByte, byteCount);
     if (firstByte >= endByte) return;
     pending.Add(firstByte, endByte);
+    staleBytes.Add(firstByte, endByte);
 }
 
 void HexEdit::UpdateView() {
@@ -146,9 +149,6 @@ void HexEdit::UpdateView() {
         accessibleStatus = status;
         SetAccessibleDescription(this, status);
     }
-    // Through the paint event, which the toolkit clips to the parts of the
-    // control that no other window covers.
-    Refresh(false);
 }
 
 wxBitmap HexEdit::Picture() const {
@@ -174,6 +174,8 @@ void HexEdit::OnPaint(wxPaintEvent&) {
 }
 
 void HexEdit::OnSysColourChanged(wxSysColourChangedEvent& event) {
+    PrepareStyles();
+    staleView = true;
     UpdateView();
     event.Skip();
 }

@@ -33,6 +33,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/scrolwin.h>
 
 #include "EditHistory.h"
@@ -195,6 +196,27 @@ class HexEdit : public wxScrolledWindow {
   private:
     static constexpr int maxWordsPerLine = 16;
 
+    // What a data row of the view shows besides the values of its bytes: a
+    // row keeps its pixels while its look stays and none of its bytes is written.
+    struct RowLook {
+        int firstWord = -1;
+        // The row's selected bytes, first to last (-1: none).
+        int selectedFirst = -1;
+        int selectedLast = -1;
+        // The cursor's byte when it is on the row (-1: elsewhere).
+        int cursorByte = -1;
+        bool operator==(const RowLook& other) const {
+            return firstWord == other.firstWord && selectedFirst == other.selectedFirst &&
+                   selectedLast == other.selectedLast && cursorByte == other.cursorByte;
+        }
+        bool operator!=(const RowLook& other) const { return !(*this == other); }
+    };
+    // The colours of the texts, as the back buffer's graphics context draws them.
+    struct TextStyles {
+        wxGraphicsFont plain, changed, highlighted, header;
+        wxGraphicsBrush highlight, headerBackground, stripe, window;
+    };
+
     // Display (HexEdit.cpp, HexEditRender.cpp).
     void UpdateLayout();
     // Draws the view; the bytes written since the last time become history.
@@ -202,9 +224,22 @@ class HexEdit : public wxScrolledWindow {
     // Bytes [firstByte, endByte) of `buffer` were written.
     void Touch(int firstByte, int endByte);
     void CreateBackBuffer();
+    // Draws what changed in the back buffer and has those parts painted.
     void Render();
-    void RenderDataLine(wxDC& dc, int row, int firstWord);
+    RowLook LookOf(int row) const;
+    void PrepareStyles();
+    // Draws data row `row` (0: the line under the header) with its look, over
+    // the blank row when `fromBlank`; otherwise first clears it, from the right
+    // of the address when `keepAddress`.
+    void RenderRow(wxDC& dc, int row, const RowLook& look, bool fromBlank, bool keepAddress);
+    void RenderDataLine(int row, int firstWord);
     void RenderCursorBoxes(wxDC& dc);
+    void FillRect(int x, int y, int width, int height, const wxGraphicsBrush& brush);
+    // A text at a character column of a pixel line, on a background of its own when given.
+    void DrawRun(const wxString& text, int column, int y, const wxGraphicsFont& colour,
+                 const wxGraphicsBrush* background = nullptr);
+    // The size of a text of `length` characters in the editor's font.
+    wxSize TextSize(int length);
     void UpdateCaret();
     wxString FormatAddress(int word) const;
     wxString FormatHexPiece(int firstWord, int perLine) const;
@@ -267,6 +302,13 @@ class HexEdit : public wxScrolledWindow {
     int visibleLines = 1;
     std::unique_ptr<wxMemoryDC> backDC;
     std::unique_ptr<wxBitmap> backBitmap;
+    // What the back buffer shows: the look of each data row, the bytes written
+    // since it was drawn, and whether it must be drawn whole.
+    std::vector<RowLook> drawnRows;
+    ByteRange staleBytes;
+    bool staleView = true;
+    TextStyles styles;
+    std::vector<wxSize> textSizes;
     EditHistory history;
     // The buffer as the history knows it, and as it was last marked unchanged.
     std::vector<unsigned char> recorded;

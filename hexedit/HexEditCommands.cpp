@@ -148,6 +148,7 @@ void HexEdit::ApplyStep(std::size_t offset, const std::vector<unsigned char>& by
     CountChanges(first, end, bytes.data());
     std::copy(bytes.begin(), bytes.end(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
     std::copy(bytes.begin(), bytes.end(), recorded.begin() + static_cast<std::ptrdiff_t>(offset));
+    staleBytes.Add(first, end);
     userChange.Add(first, end);
     cursor = 2 * first;
     selectionAnchor = cursor;

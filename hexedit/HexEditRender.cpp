@@ -16,19 +16,9 @@ wxUniChar Glyph(unsigned char byte) {
     return byte >= 0x20 && byte <= 0x7E ? wxUniChar(byte) : wxUniChar('.');
 }
 
-wxString HexByte(unsigned char byte) {
-    return wxString::Format("%02X", byte);
-}
-
-void UseHighlight(wxDC& dc) {
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
-    dc.SetTextBackground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-}
-
-void UsePlain(wxDC& dc) {
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+void AppendHexByte(wxString& text, unsigned char byte) {
+    static const char digits[] = "0123456789ABCDEF";
+    text << digits[byte >> 4] << digits[byte & 15];
 }
 }  // namespace
 
@@ -55,7 +45,7 @@ wxString HexEdit::FormatHexPiece(int firstWord, int perLine) const {
     for (int k = 0; k < perLine && firstWord + k < wordCount; ++k) {
         if (k > 0) text << ' ';
         for (int b = 0; b < wordWidth; ++b)
-            text << HexByte(buffer[static_cast<std::size_t>(firstWord + k) * wordWidth + b]);
+            AppendHexByte(text, buffer[static_cast<std::size_t>(firstWord + k) * wordWidth + b]);
     }
     return text;
 }
@@ -82,44 +72,143 @@ int HexEdit::SelectionHigh() const {
     return std::max(selectionAnchor, selectionEnd) / 2;
 }
 
+void HexEdit::PrepareStyles() {
+    wxGraphicsContext* gc = backDC ? backDC->GetGraphicsContext() : nullptr;
+    if (!gc) return;
+    styles.plain = gc->CreateFont(font, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    styles.changed = gc->CreateFont(font, kChangedText);
+    styles.highlighted = gc->CreateFont(font, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    styles.header = gc->CreateFont(font, kHeaderText);
+    styles.highlight = gc->CreateBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+    styles.headerBackground = gc->CreateBrush(wxBrush(kHeaderBackground));
+    styles.stripe = gc->CreateBrush(wxBrush(kStripe));
+    styles.window = gc->CreateBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    textSizes.clear();
+}
+
+wxSize HexEdit::TextSize(int length) {
+    if (length < 0) return wxSize();
+    if (static_cast<std::size_t>(length) >= textSizes.size())
+        textSizes.resize(static_cast<std::size_t>(length) + 1, wxSize(-1, -1));
+    wxSize& size = textSizes[static_cast<std::size_t>(length)];
+    wxGraphicsContext* gc = backDC->GetGraphicsContext();
+    if (size.x < 0 && gc) {
+        // Every character the editor draws is as wide as any other: a text's
+        // size depends on its length alone.
+        double width = 0, height = 0;
+        gc->SetFont(styles.plain);
+        gc->GetTextExtent(wxString('0', static_cast<std::size_t>(length)), &width, &height);
+        size = wxSize(static_cast<int>(width), static_cast<int>(height));
+    }
+    return size;
+}
+
+void HexEdit::FillRect(int x, int y, int width, int height, const wxGraphicsBrush& brush) {
+    wxGraphicsContext* gc = backDC->GetGraphicsContext();
+    if (!gc) return;
+    gc->SetPen(wxNullGraphicsPen);
+    gc->SetBrush(brush);
+    gc->DrawRectangle(x, y, width, height);
+}
+
+// What the DC's DrawText draws, in the text colour and, when given, on a
+// background as large as the text; without the DC's measuring of every text
+// for its bounding box.
+void HexEdit::DrawRun(const wxString& text, int column, int y, const wxGraphicsFont& colour,
+                      const wxGraphicsBrush* background) {
+    wxGraphicsContext* gc = backDC->GetGraphicsContext();
+    if (text.empty() || !gc) return;
+    const int x = column * charWidth;
+    if (background) {
+        const wxSize size = TextSize(static_cast<int>(text.length()));
+        FillRect(x, y, size.x, size.y, *background);
+    }
+    gc->SetFont(colour);
+    gc->DrawText(text, x, y);
+}
+
+HexEdit::RowLook HexEdit::LookOf(int row) const {
+    RowLook look;
+    look.firstWord = topWord + row * wordsPerLine;
+    if (look.firstWord >= wordCount) return look;
+    const int first = look.firstWord * wordWidth;
+    const int last = std::min(first + bytesPerLine, byteCount) - 1;
+    if (selecting) {
+        const int lo = std::max(SelectionLow(), first), hi = std::min(SelectionHigh(), last);
+        if (lo <= hi) {
+            look.selectedFirst = lo;
+            look.selectedLast = hi;
+        }
+    }
+    const int byte = cursor / 2;
+    if (first <= byte && byte <= last) look.cursorByte = byte;
+    return look;
+}
+
+// The whole view when its size, colours or every line changed; otherwise
+// only the rows whose look changed or whose bytes were written.
 void HexEdit::Render() {
     if (!backDC) CreateBackBuffer();
     wxDC& dc = *backDC;
-    dc.SetFont(font);
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    dc.SetBackground(wxBrush(window));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.Clear();
-
-    dc.SetTextForeground(kHeaderText);
-    dc.SetTextBackground(kHeaderBackground);
-    dc.DrawText(FormatHeader(wordsPerLine), 0, 0);
-
-    int lines = 1;  // header and data lines drawn
-    for (; lines < visibleLines; ++lines) {
-        const int word = topWord + (lines - 1) * wordsPerLine;
-        if (word >= wordCount) break;
-        dc.DrawText(FormatAddress(word), 0, lines * charHeight);
+    const std::size_t rows = static_cast<std::size_t>(std::max(visibleLines - 1, 0));
+    const bool whole = staleView || drawnRows.size() != rows;
+    if (whole) {
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+        dc.Clear();
+        DrawRun(FormatHeader(wordsPerLine), 0, 0, styles.header, &styles.headerBackground);
+        drawnRows.assign(rows, RowLook());
     }
+    // The rows drawn, as runs of adjacent rows [first, end).
+    std::vector<std::pair<int, int>> drawn;
+    for (std::size_t row = 0; row < rows; ++row) {
+        const RowLook look = LookOf(static_cast<int>(row));
+        RowLook& before = drawnRows[row];
+        const int first = look.firstWord * wordWidth;
+        const bool written = look.firstWord < wordCount && !staleBytes.Empty() &&
+                             staleBytes.begin < first + bytesPerLine && first < staleBytes.end;
+        if (!whole && look == before && !written) continue;
+        RenderRow(dc, static_cast<int>(row), look, whole, !whole && look.firstWord == before.firstWord);
+        before = look;
+        const int line = static_cast<int>(row);
+        if (!drawn.empty() && drawn.back().second == line)
+            drawn.back().second = line + 1;
+        else
+            drawn.emplace_back(line, line + 1);
+    }
+    staleBytes = ByteRange();
+    staleView = false;
+    // Through the paint event, which the toolkit clips to the parts of the
+    // control that no other window covers.
+    if (whole) {
+        Refresh(false);
+        return;
+    }
+    const int width = GetClientSize().x;
+    for (const auto& [first, end] : drawn)
+        RefreshRect(wxRect(0, (first + 1) * charHeight, width, (end - first) * charHeight), false);
+}
 
+void HexEdit::RenderRow(wxDC& dc, int row, const RowLook& look, bool fromBlank, bool keepAddress) {
+    const int y = (row + 1) * charHeight;
+    const int addressWidth = (addressDigits + 1) * charWidth;
+    if (!fromBlank) {
+        const int x = keepAddress ? addressWidth : 0;
+        FillRect(x, y, backBitmap->GetWidth() - x, charHeight, styles.window);
+    }
+    if (look.firstWord >= wordCount) return;
+    if (!keepAddress) DrawRun(FormatAddress(look.firstWord), 0, y, styles.header, &styles.headerBackground);
     // Every other line on a stripe, as wide as the text it lies under.
-    const int bandWidth = dc.GetTextExtent(wxString(' ', HexWidth() + 3 + bytesPerLine)).x;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(kStripe));
-    for (int i = 1; i < lines; ++i) {
-        const int word = topWord + (i - 1) * wordsPerLine;
-        if (word / wordsPerLine % 2 == 0)
-            dc.DrawRectangle((addressDigits + 1) * charWidth, i * charHeight, bandWidth, charHeight);
-    }
-
-    for (int i = 1; i < lines; ++i) RenderDataLine(dc, i, topWord + (i - 1) * wordsPerLine);
-    RenderCursorBoxes(dc);
+    if (look.firstWord / wordsPerLine % 2 == 0)
+        FillRect(addressWidth, y, TextSize(HexWidth() + 3 + bytesPerLine).x, charHeight, styles.stripe);
+    RenderDataLine(row + 1, look.firstWord);
+    if (look.cursorByte >= 0) RenderCursorBoxes(dc);
 }
 
 // A line wholly outside the selection without changed bytes takes one text
 // call, one wholly inside it two; a line with a selection edge or a changed
-// byte, and the last incomplete line, go byte by byte.
-void HexEdit::RenderDataLine(wxDC& dc, int row, int firstWord) {
+// byte, and the last incomplete line, one in each area for each run of
+// unselected bytes drawn alike and for each selected byte.
+void HexEdit::RenderDataLine(int row, int firstWord) {
     const int y = row * charHeight;
     const int first = firstWord * wordWidth;
     const int last = first + bytesPerLine - 1;
@@ -133,44 +222,50 @@ void HexEdit::RenderDataLine(wxDC& dc, int row, int firstWord) {
 
     // A plain line is one text call, the parting bar included.
     if (complete && apart && unchanged) {
-        UsePlain(dc);
-        dc.DrawText(
+        DrawRun(
             FormatHexPiece(firstWord, wordsPerLine) + " | " + FormatCharacterPiece(firstWord, wordsPerLine),
-            (addressDigits + 2) * charWidth, y);
+            addressDigits + 2, y, styles.plain);
         return;
     }
     if (complete && whole) {
         // Highlighted in one call; the parting bar then drawn over on the line's own background.
-        UseHighlight(dc);
-        dc.DrawText(
+        DrawRun(
             FormatHexPiece(firstWord, wordsPerLine) + " | " + FormatCharacterPiece(firstWord, wordsPerLine),
-            (addressDigits + 2) * charWidth, y);
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-        dc.SetTextBackground(
-            firstWord / wordsPerLine % 2 == 0 ? kStripe : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-        dc.DrawText(" | ", (characterColumn - 3) * charWidth, y);
+            addressDigits + 2, y, styles.highlighted, &styles.highlight);
+        DrawRun(" | ", characterColumn - 3, y, styles.plain,
+                firstWord / wordsPerLine % 2 == 0 ? &styles.stripe : &styles.window);
         return;
     }
-    UsePlain(dc);
-    dc.DrawText("|", (characterColumn - 2) * charWidth, y);
+    DrawRun("|", characterColumn - 2, y, styles.plain);
 
-    for (int k = 0; k < wordsPerLine && firstWord + k < wordCount; ++k) {
-        for (int b = 0; b < wordWidth; ++b) {
-            const int p = (firstWord + k) * wordWidth + b;
-            const unsigned char byte = buffer[static_cast<std::size_t>(p)];
-            wxString digits = HexByte(byte);
-            if (selecting && lo <= p && p <= hi) {
-                UseHighlight(dc);
-                // the gap to the next selected word is highlighted too
-                if (k < wordsPerLine - 1 && b == wordWidth - 1 && hi >= p + 1) digits << ' ';
-            } else {
-                UsePlain(dc);
-                if (ByteChanged(p)) dc.SetTextForeground(kChangedText);
-            }
-            const int hexColumnCell = (2 * wordWidth + 1) * k + 2 * b + addressDigits + 2;
-            dc.DrawText(digits, hexColumnCell * charWidth, y);
-            dc.DrawText(wxString(Glyph(byte)), (characterColumn + wordWidth * k + b) * charWidth, y);
+    enum Look { PLAIN, CHANGED, SELECTED };
+    const auto lookOf = [&](int p) {
+        if (selecting && lo <= p && p <= hi) return SELECTED;
+        return ByteChanged(p) ? CHANGED : PLAIN;
+    };
+    for (int p = first; p < end;) {
+        const Look look = lookOf(p);
+        // A run of bytes drawn alike, with the blanks between their words; a
+        // selected byte on its own, its background over the edge of the glyph before it.
+        int q = p + 1;
+        while (look != SELECTED && q < end && lookOf(q) == look) ++q;
+        wxString digits, characters;
+        for (int b = p; b < q; ++b) {
+            if (b > p && (b - first) % wordWidth == 0) digits << ' ';
+            const unsigned char byte = buffer[static_cast<std::size_t>(b)];
+            AppendHexByte(digits, byte);
+            characters << Glyph(byte);
         }
+        const int k = (p - first) / wordWidth, n = (p - first) % wordWidth;
+        // The gap to the next selected word is highlighted too.
+        if (look == SELECTED && k < wordsPerLine - 1 && n == wordWidth - 1 && hi >= p + 1) digits << ' ';
+        const wxGraphicsFont& colour = look == SELECTED  ? styles.highlighted
+                                       : look == CHANGED ? styles.changed
+                                                         : styles.plain;
+        const wxGraphicsBrush* background = look == SELECTED ? &styles.highlight : nullptr;
+        DrawRun(digits, (2 * wordWidth + 1) * k + 2 * n + addressDigits + 2, y, colour, background);
+        DrawRun(characters, characterColumn + (p - first), y, colour, background);
+        p = q;
     }
 }
 

@@ -7,6 +7,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "EditorInFrame.h"
 #include "WxTestHarness.h"
@@ -361,4 +364,79 @@ TEST_F(HexEditDisplay, APartPaintedOnItsOwnShowsTheViewsPictureThere) {
     editor->RefreshRect(wxRect(3 * w / 2, 3 * h, 55 * w + 3, 2 * h), false);
     ASSERT_TRUE(PumpUntil([&] { return painted.Count() > 0; })) << "the part was not painted";
     EXPECT_EQ(differing(), 0) << "pixels of data lines 2 to 5 on screen differ from the view's picture";
+}
+
+// A key draws again only the rows it changed (the bytes written, the old and
+// new cursor rows, the rows whose selection changed): after every step of a
+// session the screen and the view's picture show pixel for pixel what a
+// repaint of the whole view shows (a change of the system colours draws
+// everything again).
+TEST_F(HexEditDisplay, AKeyLeavesTheScreenAsARepaintOfTheWholeViewShowsIt) {
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a typed digit", [this] { Type("7"); }},
+        {"digits typed on into the next line",
+         [this] {
+             GoTo(2 * 16 - 1);
+             Type("ab");
+         }},
+        {"a selection grown with Shift+Down", [this] { KeyTimes(WXK_DOWN, 2, wxMOD_SHIFT); }},
+        {"the selection shrunk with Shift+Up", [this] { Key(WXK_UP, wxMOD_SHIFT); }},
+        {"a digit typed over the selection", [this] { Type("c"); }},
+        {"Left, ending the selection", [this] { Key(WXK_LEFT); }},
+        {"Ctrl+A", [this] { Key(1, wxMOD_CONTROL); }},
+        {"Page Down", [this] { Key(WXK_PAGEDOWN); }},
+        {"characters typed in the character area",
+         [this] {
+             UseCharacterArea();
+             Type("Hi");
+         }},
+        {"Ctrl+End, to the incomplete last line", [this] { Key(WXK_END, wxMOD_CONTROL); }},
+        {"Page Up", [this] { Key(WXK_PAGEUP); }},
+        {"an undo", [this] { Key(26, wxMOD_CONTROL); }},
+        {"bytes the owner wrote",
+         [this] {
+             editor->buffer[0x95] = 0x41;
+             editor->buffer[0x96] = 0x42;
+             editor->Redraw(0x95, 0x97);
+         }},
+        {"the contents marked unchanged", [this] { editor->MarkUnchanged(); }},
+    };
+    for (std::size_t count = 1; count <= std::size(steps); ++count) {
+        SCOPED_TRACE(steps[count - 1].what);
+        // 250 bytes: the last data line is incomplete.
+        MakeEditor(250, 1, 70, 9);
+        for (int p = 0; p < 250; ++p)
+            editor->buffer[static_cast<std::size_t>(p)] = static_cast<unsigned char>(p * 37 + 11);
+        editor->MarkUnchanged();
+        const wxRect view(editor->ClientToScreen(wxPoint(0, 0)), editor->GetClientSize());
+        const auto shown = [&] {
+            // The screen once it shows the view's picture (or as it stays).
+            const wxImage picture = editor->Picture().ConvertToImage().GetSubImage(wxRect(view.GetSize()));
+            wxImage screen;
+            PumpUntil([&] {
+                screen = ScreenImage(view);
+                return screen.IsOk() && memcmp(screen.GetData(), picture.GetData(),
+                                               static_cast<std::size_t>(view.width) * view.height * 3) == 0;
+            });
+            return std::make_pair(screen, picture);
+        };
+        // The whole view on screen before the steps, which then paint only what they change.
+        ASSERT_TRUE(shown().first.IsOk());
+        for (std::size_t i = 0; i < count; ++i) steps[i].act();
+
+        const auto [screen, picture] = shown();
+        wxSysColourChangedEvent colours;
+        editor->ProcessWindowEvent(colours);
+        const auto [repaintedScreen, repaintedPicture] = shown();
+        ASSERT_TRUE(screen.IsOk() && repaintedScreen.IsOk());
+        const std::size_t bytes = static_cast<std::size_t>(view.width) * view.height * 3;
+        EXPECT_EQ(0, memcmp(picture.GetData(), repaintedPicture.GetData(), bytes))
+            << "the view's picture differs from a whole repaint";
+        EXPECT_EQ(0, memcmp(screen.GetData(), repaintedScreen.GetData(), bytes))
+            << "the screen differs from a whole repaint";
+        DestroyTopLevelWindows();
+    }
 }
