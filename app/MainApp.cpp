@@ -7,6 +7,7 @@
 #include "ConfigStore.h"
 #include "MainFrame.h"
 #include "ProgrammerLibrary.h"
+#include "ToolkitPlace.h"
 
 namespace {
 const char* const kTitle = "Bexil Programmer Demo";
@@ -26,6 +27,8 @@ wxRect ClampMainWindowGeometry(long x, long y, long width, long height) {
 }
 
 bool MainApp::OnInit() {
+    // Read while the frame is made: its status line measures the first text.
+    StartFontConfiguration();
     library = new ProgrammerLibrary;
     if (library->Load() != ProgrammerLibrary::LOADED) {
         // Show the names of missing entry points before the box that ends the program.
@@ -44,9 +47,13 @@ bool MainApp::OnInit() {
         config->ReadLong("/Main/Width", 1024), config->ReadLong("/Main/Height", 768));
 
     frame = new MainFrame(config, library, kTitle, geometry.GetPosition(), geometry.GetSize());
-    frame->Show();
+    frame->ShowAndStart();
     exitCode = 0;
     return true;
+}
+
+wxLayoutDirection MainApp::GetLayoutDirection() const {
+    return wxLayout_LeftToRight;
 }
 
 int MainApp::OnRun() {

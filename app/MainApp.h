@@ -20,6 +20,11 @@ class MainApp : public wxApp {
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+    // Left to right: the program's texts are English and it keeps the "C"
+    // locale, whose direction this is. Asked for every window's direction,
+    // wx would otherwise first build its table of every language to look the
+    // locale up in.
+    wxLayoutDirection GetLayoutDirection() const override;
 
     ProgrammerLibrary* library = nullptr;
     wxFileConfig* config = nullptr;

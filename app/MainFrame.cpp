@@ -117,8 +117,8 @@ MainFrame::MainFrame(wxFileConfig* configuration, ProgrammerLibrary* programmerL
     BuildMenus();
 
     // The device's tool windows are most of the start-up's work: they come
-    // right after the frame is on screen, or earlier when a command or a
-    // close reaches the frame first.
+    // once the frame is shown (the program asks for them right after showing
+    // it), or earlier when a command or a close reaches the frame first.
     CallAfter(&MainFrame::FinishStart);
 }
 
@@ -138,6 +138,20 @@ void MainFrame::FinishStart() {
     library->programmerSN =
         static_cast<int32_t>(ReadConfigNumber(config, "/Main/ProgrammerSN", -1, -1, INT32_MAX));
     RefreshProgrammerList();
+    // The editor's line in the status line comes with the first paint, not
+    // at the first idle time after it.
+    editMenu->Update();
+}
+
+void MainFrame::ShowAndStart() {
+    // The workspace is hidden while the tool windows are made: the toolkit
+    // then realizes them together as it shows, not each one as it comes. The
+    // map request goes to the X server first, which shows the frame meanwhile.
+    GetClientWindow()->Hide();
+    Show();
+    FlushToolkitRequests();
+    FinishStart();
+    GetClientWindow()->Show();
 }
 
 bool MainFrame::TryBefore(wxEvent& event) {

@@ -36,10 +36,14 @@ class MainFrame : public ToolParentFrame {
     // Lists the connected programmers in the Programmer submenu again.
     void RefreshProgrammerList();
     // The rest of the start after the frame itself: the remembered device
-    // selected with its tool windows, and the programmer list. Runs once,
-    // soon after construction; true once it has run.
+    // selected with its tool windows, and the programmer list. Runs once: when
+    // called (the program does right after showing the frame), else soon after
+    // construction or at the first command or close; true once it has run.
     void FinishStart();
     bool IsStarted() const { return started; }
+    // Shows the frame and finishes the start at once, before the frame's
+    // first paint, which so shows the tool windows laid out once.
+    void ShowAndStart();
 
     wxFileConfig* config;
     ProgrammerLibrary* library;

@@ -69,20 +69,9 @@ class ActionProgress::InputFilter : public wxEventFilter {
 ActionProgress::ActionProgress(wxStatusBar* statusBar, int statusField)
     : wxPanel(statusBar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "action_progress"),
-      taskText(new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "task")),
-      gauge(new wxGauge(this, wxID_ANY, gaugeRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
-                        wxDefaultValidator, "gauge")),
-      cancelButton(new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
-                                wxDefaultValidator, "cancel")),
       statusLine(statusBar),
       field(statusField) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(taskText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-    row->Add(gauge, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    row->Add(cancelButton, 0, wxEXPAND);
-    SetSizer(row);
     Hide();
-    cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RequestStop(); });
     statusLine->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         if (IsShown()) PlaceOverField();
         event.Skip();
@@ -91,7 +80,22 @@ ActionProgress::ActionProgress(wxStatusBar* statusBar, int statusField)
 
 ActionProgress::~ActionProgress() = default;
 
+void ActionProgress::CreateControls() {
+    taskText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "task");
+    gauge = new wxGauge(this, wxID_ANY, gaugeRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
+                        wxDefaultValidator, "gauge");
+    cancelButton = new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                                wxDefaultValidator, "cancel");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(taskText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    row->Add(gauge, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row->Add(cancelButton, 0, wxEXPAND);
+    SetSizer(row);
+    cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RequestStop(); });
+}
+
 void ActionProgress::Start() {
+    if (!cancelButton) CreateControls();
     stop.Clear();
     running = true;
     task.clear();
@@ -159,6 +163,7 @@ void ActionProgress::PlaceOverField() {
 }
 
 void ActionProgress::ShowTask() {
+    if (!gauge) return;  // no action has started yet
     const int value = total == 0 ? 0 : static_cast<int>(static_cast<double>(done) * gaugeRange / total);
     if (gauge->GetValue() != value) gauge->SetValue(value);
     wxString text = stop.IsRequested() ? wxString("Cancelling") : task;

@@ -46,12 +46,14 @@ class ActionProgress : public wxPanel, public ProgressSink {
     void Advance(std::size_t done) override;
     void End() override;
 
-    wxStaticText* taskText;
-    wxGauge* gauge;
-    wxButton* cancelButton;
+    // Made when the first action starts; null before.
+    wxStaticText* taskText = nullptr;
+    wxGauge* gauge = nullptr;
+    wxButton* cancelButton = nullptr;
 
   private:
     class InputFilter;
+    void CreateControls();
     // Repaints and handles the input that arrived.
     void Pump();
     void PlaceOverField();

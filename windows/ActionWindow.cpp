@@ -27,30 +27,34 @@ ActionWindow::~ActionWindow() {
 }
 
 void ActionWindow::AddButton(int id, const wxString& label) {
-    buttons.push_back(
-        new wxButton(panel, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"));
+    // Made in its place: a button made without a size asks the toolkit for
+    // its best size first, which the grid does not use.
+    const int n = static_cast<int>(buttons.size());
+    const wxRect place = ButtonPlace(n, n + 1);
+    auto* button =
+        new wxButton(panel, id, label, place.GetPosition(), place.GetSize(), 0, wxDefaultValidator, "button");
+    button->SetMinSize(wxDefaultSize);
+    buttons.push_back(button);
     LayoutButtons();
+}
+
+wxRect ActionWindow::ButtonPlace(int i, int n) const {
+    const int rows = n / columns + (n % columns != 0 ? 1 : 0);
+    const wxSize client = GetClientSize();
+    const int w = client.x, h = client.y;
+    const int gapX = (w / 6) / (columns + 1);
+    const int gapY = (h / 6) / (rows + 1);
+    const int buttonWidth = std::max((w - gapX) / columns - gapX, 1);
+    const int buttonHeight = std::max((h - gapY) / rows - gapY, 1);
+    return wxRect((i % columns) * (buttonWidth + gapX) + gapX, gapY + (i / columns) * (buttonHeight + gapY),
+                  buttonWidth, buttonHeight);
 }
 
 void ActionWindow::LayoutButtons() {
     const int n = static_cast<int>(buttons.size());
     if (n == 0) return;
-    const int rows = n / columns + (n % columns != 0 ? 1 : 0);
-    const wxSize client = GetClientSize();
-    const int w = client.x, h = client.y;
     panel->SetSize(GetClientRect());
-    const int gapX = (w / 6) / (columns + 1);
-    const int gapY = (h / 6) / (rows + 1);
-    const int buttonWidth = std::max((w - gapX) / columns - gapX, 1);
-    const int buttonHeight = std::max((h - gapY) / rows - gapY, 1);
-    int column = 0, y = gapY;
-    for (wxButton* button : buttons) {
-        button->SetSize(column * (buttonWidth + gapX) + gapX, y, buttonWidth, buttonHeight);
-        if (++column == columns) {
-            column = 0;
-            y += buttonHeight + gapY;
-        }
-    }
+    for (int i = 0; i < n; ++i) buttons[static_cast<std::size_t>(i)]->SetSize(ButtonPlace(i, n));
 }
 
 void ActionWindow::OnSize(wxSizeEvent&) {

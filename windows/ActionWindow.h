@@ -29,6 +29,8 @@ class ActionWindow : public ToolChildFrame {
     wxPanel* panel;
 
   private:
+    // Where button i of n goes in the client area as it is.
+    wxRect ButtonPlace(int i, int n) const;
     void OnSize(wxSizeEvent& event);
     void OnCharHook(wxKeyEvent& event);
     // The index of the button `step` places on from button i, wrapping round

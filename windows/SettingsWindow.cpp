@@ -6,8 +6,10 @@
 #include "ClassicScrollBars.h"
 
 wxPropertyGrid* CreateToolGrid(wxWindow* parent, wxWindowID id) {
-    auto* grid = new wxPropertyGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxPG_SPLITTER_AUTO_CENTER,
-                                    "wxPropertyGrid");
+    // Made at the size the tool window gives it anyway, as CreateToolText does.
+    auto* grid = new wxPropertyGrid(parent, id, wxPoint(0, 0), parent->GetClientSize(),
+                                    wxPG_SPLITTER_AUTO_CENTER, "wxPropertyGrid");
+    grid->SetMinSize(wxDefaultSize);
     // A grid scrolls when it is filled and at every change of its size.
     UseClassicScrollBars(grid);
     // The open cell shows the value taken, as the property holds it: after

@@ -64,6 +64,7 @@ ToolChildFrame::~ToolChildFrame() {
 
 void ToolChildFrame::SetTitle(const wxString& text) {
     captionTitle = text;
+    captionTextSize = wxDefaultSize;
     SetAccessibleName(this, captionTitle);
     RefreshRect(GetCaptionRect(), false);
 }
@@ -242,8 +243,12 @@ void ToolChildFrame::OnPaint(wxPaintEvent&) {
     dc.SetTextForeground(active ? *wxWHITE : wxColour(0x30, 0x30, 0x30));
     const int room = closeBox.x - 4 - x;
     if (room > 0) {
-        const wxString shown = wxControl::Ellipsize(captionTitle, dc, wxELLIPSIZE_END, room);
-        const int textHeight = dc.GetTextExtent(shown).y;
+        if (captionTextSize == wxDefaultSize) captionTextSize = dc.GetTextExtent(captionTitle);
+        // A title that fits is drawn as it is, without measuring it letter by letter.
+        const wxString shown = captionTextSize.x <= room
+                                   ? captionTitle
+                                   : wxControl::Ellipsize(captionTitle, dc, wxELLIPSIZE_END, room);
+        const int textHeight = captionTextSize.y;
         dc.SetClippingRegion(wxRect(x, caption.y, room, kCaptionHeight));
         dc.DrawText(shown, x, caption.y + (kCaptionHeight - textHeight) / 2);
         dc.DestroyClippingRegion();

@@ -131,6 +131,8 @@ class ToolChildFrame : public wxWindow {
     ToolParentFrame* toolParent;
     wxMenuItem* menuItem;
     wxString captionTitle;
+    // The title's size in the caption's font; wxDefaultSize until measured.
+    wxSize captionTextSize = wxDefaultSize;
     wxBitmap captionIcon;
     PlaceRule placeRule;
     // The layer's choice for a position left to it, made once.

@@ -1,6 +1,7 @@
 #include "ToolIcons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <wx/brush.h>
@@ -77,10 +78,16 @@ void DrawHint(wxGraphicsContext& gc) {
     gc.SetBrush(gc.CreateBrush(wxBrush(Rgb(0x2F6DB5))));
     gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(Rgb(0x163A66)).Width(1.5)));
     gc.DrawEllipse(14.5, 14.5, 16, 16);
-    gc.SetFont(wxFontInfo(9).Bold(), *wxWHITE);
-    double w = 0, h = 0;
-    gc.GetTextExtent("?", &w, &h);
-    gc.DrawText("?", 22.5 - w / 2, 22.5 - h / 2);
+    // A question mark, drawn as lines: a glyph would cost a font of its own.
+    wxGraphicsPath hook = gc.CreatePath();
+    hook.AddArc(22.5, 20.2, 2.5, M_PI, M_PI * 2.5, true);
+    hook.AddLineToPoint(22.5, 24.2);
+    gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(*wxWHITE).Width(1.9).Cap(wxCAP_ROUND).Join(wxJOIN_ROUND)));
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    gc.StrokePath(hook);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(gc.CreateBrush(*wxWHITE_BRUSH));
+    gc.DrawEllipse(21.35, 25.6, 2.3, 2.3);
 }
 
 void DrawLog(wxGraphicsContext& gc) {

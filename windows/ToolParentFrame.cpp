@@ -104,7 +104,16 @@ ToolParentFrame::ToolParentFrame(wxWindow* parent, wxWindowID id, const wxString
         onScreen = true;
     });
     Bind(wxEVT_CHAR_HOOK, &ToolParentFrame::OnCharHook, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        defaultAttributes.reset();
+        event.Skip();
+    });
     clientWindow->SetSize(GetClientSize());
+}
+
+wxVisualAttributes ToolParentFrame::GetDefaultAttributes() const {
+    if (!defaultAttributes) defaultAttributes = wxFrame::GetDefaultAttributes();
+    return *defaultAttributes;
 }
 
 ToolParentFrame::~ToolParentFrame() {

@@ -12,6 +12,7 @@
 #define BEXIL_TOOL_PARENT_FRAME_H
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/frame.h>
@@ -67,6 +68,11 @@ class ToolParentFrame : public wxFrame {
     // The running action's line in the status line; none without a status line.
     ActionProgress* actionProgress = nullptr;
 
+    // The frame's look as the theme gives it, asked of the toolkit once (and
+    // again after a change of the system colours): every paint of the frame
+    // asks for its font and colours.
+    wxVisualAttributes GetDefaultAttributes() const override;
+
   protected:
     bool TryBefore(wxEvent& event) override;
     // A status line that accessibility tools can read.
@@ -85,6 +91,7 @@ class ToolParentFrame : public wxFrame {
     ToolChildFrame* activeChild = nullptr;
     ToolChildFrame* pendingRaise = nullptr;
     int cascadeStep = 0;
+    mutable std::optional<wxVisualAttributes> defaultAttributes;
     bool followingArea = true;
     bool onScreen = false;
     std::unique_ptr<InputFilter> inputFilter;

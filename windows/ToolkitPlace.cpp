@@ -46,3 +46,24 @@ bool EnsureToolkitPlace(wxWindow* window) {
     return true;
 #endif
 }
+
+void FlushToolkitRequests() {
+#ifdef __WXGTK3__
+    using DefaultDisplay = void* (*)();
+    using Flush = void (*)(void* display);
+    static const auto defaultDisplay = GtkFunction<DefaultDisplay>("gdk_display_get_default");
+    static const auto flush = GtkFunction<Flush>("gdk_display_flush");
+    if (!defaultDisplay || !flush) return;
+    if (void* display = defaultDisplay()) flush(display);
+#endif
+}
+
+void StartFontConfiguration() {
+#ifdef __WXGTK3__
+    // The default font map reads the configuration on a thread it starts
+    // when it is made.
+    using DefaultFontMap = void* (*)();
+    static const auto defaultFontMap = GtkFunction<DefaultFontMap>("pango_cairo_font_map_get_default");
+    if (defaultFontMap) defaultFontMap();
+#endif
+}

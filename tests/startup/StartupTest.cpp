@@ -9,10 +9,13 @@
 #include <wx/textctrl.h>
 
 #include "Device.h"
+#include "HexEdit.h"
 #include "LogWindow.h"
 #include "MainApp.h"
 #include "MainFrame.h"
+#include "MemoryWindow.h"
 #include "ProgrammerLibrary.h"
+#include "RealInput.h"
 #include "TempFolder.h"
 #include "WxTestHarness.h"
 
@@ -112,6 +115,32 @@ TEST(Startup, TheRememberedDevicesToolWindowsFollowTheFrameAtTheirStoredPlaces) 
         "Warning: programmer S/N 123456 not found, switching to \"Default\"."));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Default");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "93LC46B");
+}
+
+// The device's tool windows are made with the frame, before its first
+// paint: once it is on screen every one shows, and the keyboard is in the
+// editor when the window manager gives the frame the focus.
+TEST(Startup, TheFirstPaintShowsTheToolWindowsWithTheKeysGoingToTheEditor) {
+    StartedProgram program("");
+    ASSERT_TRUE(program.started);
+    MainFrame* frame = program.app->frame;
+    EXPECT_TRUE(frame->IsStarted()) << "the tool windows came after the start";
+    EXPECT_EQ(frame->GetLayoutDirection(), wxLayout_LeftToRight);
+    ASSERT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen() && frame->IsToolAreaOnScreen(); }));
+    Device* device = frame->currentDevice;
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->memoryWindows.size(), 1u);
+    for (ToolChildFrame* window : frame->GetToolWindows()) {
+        SCOPED_TRACE(window->GetTitle().ToStdString());
+        EXPECT_TRUE(PumpUntil([window] { return window->IsShownOnScreen(); }));
+    }
+    HexEdit* editor = device->memoryWindows[0]->hexEdit;
+    FocusAsAWindowManagerDoes(frame);
+    ASSERT_TRUE(PumpUntil([editor] { return wxWindow::FindFocus() == editor; }))
+        << "the keyboard is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "nothing");
+    Type("a5");
+    EXPECT_TRUE(PumpUntil([editor] { return editor->buffer[0] == 0xA5; }));
+    editor->MarkUnchanged();
 }
 
 int main(int argc, char** argv) {
