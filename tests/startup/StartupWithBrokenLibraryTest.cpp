@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
+#include "ExpectCannotLoadBox.h"
 #include "MainApp.h"
 #include "ProgrammerLibrary.h"
 #include "TempFolder.h"
@@ -16,19 +16,6 @@
 namespace {
 int savedArgc;
 char** savedArgv;
-
-class ExpectCannotLoadBox : public wxExpectModalBase<wxMessageDialog, ExpectCannotLoadBox> {
-  public:
-    mutable int shown = 0;
-
-  protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        ++shown;
-        EXPECT_EQ(box->GetMessage(), "Cannot load bexil.dll library!");
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "the cannot-load box"; }
-};
 }  // namespace
 
 TEST(StartupWithBrokenLibrary, LogsAnErrorNamingTheMissingCommandBeforeTheCannotLoadBox) {

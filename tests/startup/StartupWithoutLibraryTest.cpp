@@ -4,9 +4,9 @@
 
 #include <sys/stat.h>
 
-#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
+#include "ExpectCannotLoadBox.h"
 #include "MainApp.h"
 #include "TempFolder.h"
 #include "WxTestHarness.h"
@@ -14,22 +14,6 @@
 namespace {
 int savedArgc;
 char** savedArgv;
-
-class ExpectCannotLoadBox : public wxExpectModalBase<wxMessageDialog, ExpectCannotLoadBox> {
-  public:
-    mutable int shown = 0;
-
-  protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        ++shown;
-        EXPECT_EQ(box->GetMessage(), "Cannot load bexil.dll library!");
-        EXPECT_EQ(box->GetCaption(), "Bexil Programmer Demo");
-        EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_ERROR);
-        EXPECT_EQ(box->GetParent(), nullptr);
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "the cannot-load box"; }
-};
 }  // namespace
 
 TEST(StartupWithoutLibrary, ShowsOneBoxEndsWithOneAndLeavesTheConfigurationAlone) {
