@@ -349,6 +349,9 @@ case_erase_interrupt() {
     bench "[bench]\nrealtime = true\n[box 25F080]\nchip = M25P80\nimage = chip.bin\nerase_cycle_us = 5000000\n"
     pattern 1048576 3 chip.bin
     set -m
+    # Emptied before the start: the files of the round before must not answer the wait.
+    : >out
+    : >err
     "$program" -v erase M25P80 >out 2>err &
     local pid=$!
     wait_for "$pid" grep -q 'Erasing the whole chip' err
@@ -463,6 +466,9 @@ case_interrupt() {
     set -m
     for target in new.bin kept.bin; do
         [[ $target == kept.bin ]] && echo "the user's file" >kept.bin
+        # Emptied before the start: the files of the round before must not answer the wait.
+        : >out
+        : >err
         "$program" -v read M25P80 "$target" >out 2>err &
         local pid=$!
         wait_for "$pid" grep -q 'Reading 1048576 bytes' err
@@ -690,6 +696,9 @@ case_signals() {
     pattern 1048576 9 chip.bin
     local signal status
     for signal in TERM HUP; do
+        # Emptied before the start: the files of the round before must not answer the wait.
+        : >out
+        : >err
         "$program" -v read M25P80 new.bin >out 2>err &
         local pid=$!
         wait_for "$pid" grep -q 'Reading 1048576 bytes' err

@@ -180,6 +180,9 @@ assert ends["00000B"]["cause"].startswith("write 24LC02 failed: 1 byte"), ends["
 case_stop() {
     bench "[bench]\nrealtime = true\n[box 00000A]\nchip = 24LC02\nimage = a.bin\ngo_presses = 0.2\n[box 00000B]\nchip = 24LC02\nimage = b.bin\ngo_presses = 0.3\n"
     pattern 256 1 img.bin
+    # Emptied before the start: the files of the round before must not answer the wait.
+    : >out
+    : >err
     "$program" --json production write 24LC02 img.bin --all >out 2>err &
     local pid=$!
     wait_for $pid count_is 2 out '"board"'
@@ -198,6 +201,9 @@ assert sorted((l["serial"], l["result"], l["passed"], l["failed"]) for l in ends
     bench "[bench]\nrealtime = true\n[box 00000A]\nchip = M25P80\n[box 00000B]\nchip = M25P80\n"
     pattern 1048576 2 img.bin
     set -m
+    # Emptied before the start: the files of the round before must not answer the wait.
+    : >out
+    : >err
     "$program" -v -p A,B write M25P80 img.bin >out 2>err &
     pid=$!
     wait_for $pid count_is 2 err 'Programming 4096 pages'
@@ -222,6 +228,9 @@ case_worker_killed() {
     local json pid status worker
     for json in "" --json; do
         rm -f a.bin b.bin  # blank chips: programming them takes seconds
+        # Emptied before the start: the files of the round before must not answer the wait.
+        : >out
+        : >err
         # shellcheck disable=SC2086
         "$program" -v $json --all write M25P80 img.bin >out 2>err &
         pid=$!
